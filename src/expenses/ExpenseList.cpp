@@ -55,7 +55,7 @@ lists::Columns tableOf(bool receitas)
         {.caption = txt::DtPag, .width = px(975), .alignment = kCentre, .select = col("TDespesa.DtPag"),
          .cell = Cell::Date, .order = {col("TDespesa.DtPag")}},
         {.caption = txt::Valor, .width = px(1300), .alignment = kRight, .select = col("TDespesa.Valor"),
-         .cell = Cell::TypedAmount, .order = {col("TDespesa.Valor")}, .total = true},
+         .cell = Cell::Amount, .order = {col("TDespesa.Valor")}, .total = true},
         {.caption = txt::IRS, .width = receitas ? px(250) : 0, .alignment = kRight, .select = col("TDespesa.IRS"),
          .order = receitas ? QStringList{col("TDespesa.IRS")} : QStringList{},
          .text = [](const db::Value& v) { return !v.isNull() && v.toBool() ? QStringLiteral("X") : QString(); }},

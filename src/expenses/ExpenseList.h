@@ -31,7 +31,7 @@ enum ExpenseListColumn {
     ListaDtEmissao,        // DtDesp
     ListaDtVencimento,     // DtVenc, empty when none
     ListaDtPagamento,      // DtPag, empty while open
-    ListaValor,            // the value in its shortest text ("12,5"), totalled
+    ListaValor,            // the value with its cents ("12,50"), totalled
     ListaIrs,              // "X" on a revenue subject to income tax (revenues only)
     ListaSel,              // the transfer-order mark (expenses only)
 };

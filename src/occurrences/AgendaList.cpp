@@ -83,8 +83,10 @@ const lists::Columns& agendaColumns()
                                "LEFT JOIN TCondominio ON TCondominio.CodCondominio = TAgenda.CodCondominio "
                                "LEFT JOIN TUtilizador ON TUtilizador.CodUtilizador = TAgenda.CodGestor"),
         .key = {key},
+        // Widths in pixels from the list's twips (15 to a pixel); the two
+        // date columns widen to a whole date and time.
         .columns = {{.select = key, .cell = Cell::Integer},
-                    {.caption = txt::DataHora, .width = 110, .select = QStringLiteral("TAgenda.Data"),
+                    {.caption = txt::DataHora, .width = 93, .select = QStringLiteral("TAgenda.Data"),
                      .order = {QStringLiteral("TAgenda.Data"), QStringLiteral("TAgenda.Hora")},
                      .fits = QStringLiteral("00-00-0000 00:00"), .alsoReads = {QStringLiteral("TAgenda.Hora")},
                      .textOf = [](const std::vector<db::Value>& v) {
@@ -94,19 +96,19 @@ const lists::Columns& agendaColumns()
                              when += QLatin1Char(' ') + hora;
                          return when;
                      }},
-                    {.caption = txt::Accao, .width = 140, .select = QStringLiteral("TAccao.Descricao"),
+                    {.caption = txt::Accao, .width = 133, .select = QStringLiteral("TAccao.Descricao"),
                      .order = {QStringLiteral("COALESCE(TAccao.Descricao, '')")}},
-                    {.caption = txt::Condominio, .width = 300, .select = QStringLiteral("TCondominio.CodCondominio"),
+                    {.caption = txt::Condominio, .width = 293, .select = QStringLiteral("TCondominio.CodCondominio"),
                      .order = {QStringLiteral("COALESCE(TAgenda.CodCondominio, '')")},
                      .alsoReads = {QStringLiteral("TCondominio.Nome")},
                      .textOf = [](const std::vector<db::Value>& v) {
                          return v.at(0).toText() + QStringLiteral(" - ") + v.at(1).toText();
                      }},
-                    {.caption = txt::Gestor_11073, .width = 110, .select = QStringLiteral("TUtilizador.Nome"),
+                    {.caption = txt::Gestor_11073, .width = 100, .select = QStringLiteral("TUtilizador.Nome"),
                      .order = {QStringLiteral("COALESCE(TUtilizador.Nome, '')")}},
-                    {.width = 24, .alignment = Qt::AlignCenter, .select = QStringLiteral("TAgenda.TarefaConcluida"),
+                    {.width = 20, .alignment = Qt::AlignCenter, .select = QStringLiteral("TAgenda.TarefaConcluida"),
                      .text = [](const db::Value& v) { return v.toInt() != 0 ? QStringLiteral("x") : QString(); }},
-                    {.caption = txt::Conclusao, .width = 110, .select = QStringLiteral("TAgenda.DataConclusao"),
+                    {.caption = txt::Conclusao, .width = 93, .select = QStringLiteral("TAgenda.DataConclusao"),
                      .order = {QStringLiteral("TAgenda.TarefaConcluida")}, .fits = QStringLiteral("00-00-0000 00:00"),
                      .alsoReads = {QStringLiteral("TAgenda.TarefaConcluida")},
                      .textOf = [dateTime](const std::vector<db::Value>& v) {

@@ -1,5 +1,6 @@
 #include "Allocation.h"
 
+#include "core/Formats.h"
 #include "core/TextIds.h"
 
 namespace lumiro::receivables {
@@ -91,7 +92,7 @@ Totais somaTotais(const std::vector<std::optional<Money>>& liquidar, const std::
 
 QString textoTotal(Money valor)
 {
-    return valor.asTyped();
+    return formats::duasDecimais(valor, true);
 }
 
 Reading<Money> leValorPago(const QString& texto, Money total, bool porPagadorSemCondominio,

@@ -51,7 +51,8 @@ struct Totais {
 // Marks that are no amount count as nothing.
 Totais somaTotais(const std::vector<std::optional<Money>>& liquidar, const std::vector<std::optional<Money>>& creditar,
                   Money creditosListados);
-// An amount as the totals show it: "12,5", "10", "-3".
+// An amount as the totals show it, with its cents: "12,50", "10,00", "-3,00";
+// the amount paid takes the same text.
 QString textoTotal(Money valor);
 
 // The amount paid when its box is left: a blank box reads 0 and "." as ",".

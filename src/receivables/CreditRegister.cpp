@@ -46,7 +46,7 @@ const lists::Columns& creditRegister()
                     {.caption = txt::Valor, .width = px(1200), .alignment = right, .select = valor,
                      .cell = Cell::TypedAmount, .order = {valor}, .total = true},
                     {.caption = txt::EmCredito, .width = px(1200), .alignment = right, .select = credito,
-                     .cell = Cell::TypedAmount, .order = {credito}, .total = true},
+                     .cell = Cell::Amount, .order = {credito}, .total = true},
                     {.caption = txt::Descricao_10696, .width = px(2640), .alignment = left, .select = descricao,
                      .cell = Cell::OneLine, .order = {descricao}},
                     {.width = px(300), .alignment = Qt::AlignCenter, .cell = Cell::Mark}},

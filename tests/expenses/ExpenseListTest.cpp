@@ -97,7 +97,7 @@ TEST_P(ExpenseListTest, AFilterListsTheDocumentsOfItsModeOfActiveCondominiums)
     EXPECT_EQ(keys(receitas, f), QStringList{k(r1_)});
 }
 
-TEST_P(ExpenseListTest, RowsShowTheirValuesInTheirShortestText)
+TEST_P(ExpenseListTest, RowsShowTheirValuesWithTheirCents)
 {
     const ExpenseList despesas(false);
     ExpenseFilter f;
@@ -107,9 +107,9 @@ TEST_P(ExpenseListTest, RowsShowTheirValuesInTheirShortestText)
     EXPECT_EQ(r[0],
               (QStringList{k(e1_), QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("Obras d'Água Lda"), QString(),
                            QStringLiteral("Limpeza"), QStringLiteral("2024"), QStringLiteral("20-06-2024"),
-                           QStringLiteral("01-07-2024"), QStringLiteral("30-06-2024"), QStringLiteral("7,5"), QString(),
+                           QStringLiteral("01-07-2024"), QStringLiteral("30-06-2024"), QStringLiteral("7,50"), QString(),
                            QString()}));
-    EXPECT_EQ(r[1].at(ListaValor), QStringLiteral("100"));
+    EXPECT_EQ(r[1].at(ListaValor), QStringLiteral("100,00"));
     EXPECT_EQ(r[1].at(ListaDtPagamento), QString());
 
     const ExpenseList receitas(true);

@@ -58,10 +58,11 @@ TEST(AllocationTest, ACreditsMarkNeverExceedsTheCredit)
 TEST(AllocationTest, TotalsAndTheAmountPaid)
 {
     const Totais t = somaTotais({eur("40"), std::nullopt, eur("12,5")}, {eur("10")}, eur("18"));
-    EXPECT_EQ(textoTotal(t.aLiquidar), QStringLiteral("52,5"));
-    EXPECT_EQ(textoTotal(t.aCreditar), QStringLiteral("10"));
-    EXPECT_EQ(textoTotal(t.total()), QStringLiteral("42,5"));
-    EXPECT_EQ(textoTotal(t.creditos), QStringLiteral("18"));
+    EXPECT_EQ(textoTotal(t.aLiquidar), QStringLiteral("52,50"));
+    EXPECT_EQ(textoTotal(t.aCreditar), QStringLiteral("10,00"));
+    EXPECT_EQ(textoTotal(t.total()), QStringLiteral("42,50"));
+    EXPECT_EQ(textoTotal(t.creditos), QStringLiteral("18,00"));
+    EXPECT_EQ(textoTotal(Money()), QStringLiteral("0,00"));
 
     struct Case {
         const char* texto;

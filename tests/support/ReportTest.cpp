@@ -48,6 +48,7 @@ void TestPresenter::reset()
     printed_.clear();
     printings_ = 0;
     finished_ = 0;
+    proposedFiles_.clear();
     afterPrint = {};
 }
 
@@ -67,14 +68,17 @@ bool TestPresenter::preview(QWidget* caller, const Session& session, const ui::r
     return keep(caller, session, report, 0, previews_);
 }
 
-std::unique_ptr<ui::report::ReportPrinting> TestPresenter::startPrinting(QWidget* caller, const Session& session)
+std::unique_ptr<ui::report::ReportPrinting> TestPresenter::startPrinting(QWidget* caller, const Session& session,
+                                                                         const QString& fileName)
 {
-    return startPrintingOn(caller, session, session.printer);
+    return startPrintingOn(caller, session, session.printer, fileName);
 }
 
 std::unique_ptr<ui::report::ReportPrinting> TestPresenter::startPrintingOn(QWidget* caller, const Session& session,
-                                                                           const PrinterChoice& choice)
+                                                                           const PrinterChoice& choice,
+                                                                           const QString& fileName)
 {
+    proposedFiles_ << fileName;
     return std::make_unique<TestPrinting>(*this, caller, session, ++printings_,
                                           choice.toFile() ? choice.outputFile : choice.name);
 }

@@ -47,9 +47,14 @@ public:
     std::function<void()> afterPrint;
 
     bool preview(QWidget* caller, const Session& session, const ui::report::PresentedReport& report) override;
-    std::unique_ptr<ui::report::ReportPrinting> startPrinting(QWidget* caller, const Session& session) override;
+    std::unique_ptr<ui::report::ReportPrinting> startPrinting(QWidget* caller, const Session& session,
+                                                              const QString& fileName = QString()) override;
     std::unique_ptr<ui::report::ReportPrinting> startPrintingOn(QWidget* caller, const Session& session,
-                                                                const PrinterChoice& choice) override;
+                                                                const PrinterChoice& choice,
+                                                                const QString& fileName = QString()) override;
+    // The file each printing proposed for a print without a printer, in
+    // the order started.
+    const QStringList& proposedFiles() const { return proposedFiles_; }
     void writePdf(const Session& session, const ui::report::PresentedReport& report, const QString& path) override;
 
 private:
@@ -61,6 +66,7 @@ private:
     std::vector<Report> printed_;
     int printings_ = 0;
     int finished_ = 0;
+    QStringList proposedFiles_;
 };
 
 TestPresenter& presenter();

@@ -197,6 +197,15 @@ bool shownDate(const QString& text)
 
 } // namespace
 
+int DataGrid::wholeWidth() const
+{
+    int width = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (!isColumnHidden(c))
+            width += columnWidth(c);
+    return width;
+}
+
 int DataGrid::cellWidth(const QString& text) const
 {
     // A cell's text has the focus frame's margin on either side.

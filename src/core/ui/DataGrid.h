@@ -88,6 +88,9 @@ public:
     DataGrid(const std::vector<Column>& columns, GridModel* model, QWidget* parent = nullptr);
 
     GridModel* gridModel() const { return model_; }
+    // The width that shows every visible column whole: the columns, the
+    // frame and the vertical scroll bar.
+    int wholeWidth() const;
     void setRows(std::vector<QStringList> rows);
     int rowCount() const { return model_->rowCount(); }
     QString text(int row, int column) const { return model_->text(row, column); }

@@ -5,8 +5,12 @@
 #include "core/TextIds.h"
 #include "core/Texts.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace lumiro::ui {
 
@@ -16,6 +20,10 @@ QString tituloAplicacao()
 }
 
 namespace {
+
+// What a window system's title bar holds beside the title: the window's
+// icon, the minimise, maximise and close buttons and their margins.
+constexpr int kTitleBarRoom = 160;
 
 QMessageBox::Icon icon(MessageKind kind)
 {
@@ -27,6 +35,20 @@ QMessageBox::Icon icon(MessageKind kind)
     case MessageKind::Plain: break;
     }
     return QMessageBox::NoIcon;
+}
+
+// Space for the whole title: the box is sized by its text, and a short
+// text leaves the window system's title bar (its icon and buttons beside
+// the title) too narrow for "Lumiro v.2.11.3". The room is a spacer below
+// the buttons, which the box's own sizing keeps.
+void fitTitle(QMessageBox& box)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
 }
 
 class QtPrompter : public Prompter {
@@ -43,6 +65,7 @@ public:
         box.setWindowTitle(title);
         box.setText(text);
         box.setIcon(icon(kind));
+        fitTitle(box);
         // Button captions come from the text table: Qt has no European
         // Portuguese translation of its own buttons.
         if (kind == MessageKind::Question) {
@@ -60,6 +83,7 @@ public:
         box.setWindowTitle(tituloAplicacao());
         box.setIcon(QMessageBox::Question);
         box.setText(text);
+        fitTitle(box);
         QPushButton* yes = box.addButton(texto(txt::Sim, languageOffset), QMessageBox::YesRole);
         QPushButton* no = box.addButton(texto(txt::Nao, languageOffset), QMessageBox::NoRole);
         box.setDefaultButton(defaultNo ? no : yes);
@@ -74,6 +98,7 @@ public:
         box.setWindowTitle(tituloAplicacao());
         box.setIcon(icon(kind));
         box.setText(text);
+        fitTitle(box);
         QPushButton* ok = box.addButton(texto(txt::Ok, languageOffset), QMessageBox::AcceptRole);
         QPushButton* cancel = box.addButton(texto(txt::Cancelar, languageOffset), QMessageBox::RejectRole);
         box.setDefaultButton(ok);
@@ -89,6 +114,7 @@ public:
         box.setWindowTitle(title);
         box.setIcon(QMessageBox::Question);
         box.setText(prompt);
+        fitTitle(box);
         QPushButton* first = box.addButton(captions[0], QMessageBox::AcceptRole);
         QPushButton* second = box.addButton(captions[1], QMessageBox::AcceptRole);
         box.addButton(captions[2], QMessageBox::RejectRole);

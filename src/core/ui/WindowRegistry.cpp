@@ -3,12 +3,32 @@
 #include "core/TextIds.h"
 #include "core/WindowArguments.h"
 #include "core/Texts.h"
+#include "core/ui/RecordOpener.h"
 
 #include <QDialog>
 #include <QEventLoop>
 #include <QWidget>
 
 namespace lumiro::ui {
+
+namespace {
+
+// A window opened from another stays above it, whatever the user clicks in
+// the opener. A window manager keeps a window over its owner only when told
+// the owner (WM_TRANSIENT_FOR on X11), which the toolkit tells for
+// dialog-type windows alone: a window of our own becomes one, keeping the
+// minimise and maximise buttons of a working window, and one made without
+// a parent is tied to the opener's window (keepAbove).
+void keepOverOpener(QWidget* w, const WindowRequest& request)
+{
+    if (!request.parent || !w->isWindow())
+        return;
+    if (w->windowType() == Qt::Window)
+        w->setWindowFlags((w->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog | Qt::WindowMinMaxButtonsHint);
+    keepAbove(w, request.parent);
+}
+
+} // namespace
 
 void WindowRegistry::add(const QString& name, WindowFactory factory)
 {
@@ -54,6 +74,7 @@ QVariant WindowRegistry::openModal(const QString& name, const WindowRequest& req
     QPointer<QWidget> w = (*it)(request);
     if (!w)
         return {};
+    keepOverOpener(w, request);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     if (auto* dialog = qobject_cast<QDialog*>(w.data())) {
         dialog->setWindowModality(Qt::ApplicationModal);
@@ -98,6 +119,7 @@ QWidget* WindowRegistry::openModeless(const QString& name, const WindowRequest& 
     QWidget* w = (*it)(request);
     if (!w)
         return nullptr;
+    keepOverOpener(w, request);
     // Top-level over its opener, closed for good when the user closes it.
     w->setAttribute(Qt::WA_DeleteOnClose, true);
     open_.insert(name, w);
@@ -117,7 +139,10 @@ QVariant WindowRegistry::open(const QString& name, const WindowRequest& request,
 QWidget* WindowRegistry::create(const QString& name, const WindowRequest& request) const
 {
     const auto it = factories_.constFind(name);
-    return it == factories_.constEnd() ? nullptr : (*it)(request);
+    QWidget* w = it == factories_.constEnd() ? nullptr : (*it)(request);
+    if (w)
+        keepOverOpener(w, request);
+    return w;
 }
 
 QString WindowRegistry::unavailableText(int languageOffset)

@@ -51,6 +51,8 @@ using WindowFactory = std::function<QWidget*(const WindowRequest&)>;
 // "frmPagadores", ...). Each window library registers its factories at start;
 // windows of one subsystem open those of another only through here. A name
 // that nobody registered cannot be opened: its commands stay disabled.
+// Every window opened or built here stays above the window that opens it
+// (the request's parent): a dialog-type window tied to that owner.
 class WindowRegistry {
 public:
     void add(const QString& name, WindowFactory factory);

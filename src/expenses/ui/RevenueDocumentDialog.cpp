@@ -124,7 +124,8 @@ bool RevenueDocumentDialog::imprimir()
         }
         documento.caption = documento.built.title;
         const std::unique_ptr<lumiro::ui::report::ReportPrinting> printing =
-            lumiro::ui::report::reportPresenter().startPrintingOn(this, session_, impressora);
+            lumiro::ui::report::reportPresenter().startPrintingOn(this, session_, impressora,
+                                                                  lumiro::ui::report::printedFileName(documento));
         if (!printing)
             return false;
         if (!lumiro::ui::report::printCopy(*printing, documento, via, lang)) {

@@ -7,7 +7,14 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace lumiro::maintenance::ui {
+
+namespace {
+// A text box's frame and inner margins around its text.
+constexpr int kBoxFrame = 16;
+} // namespace
 
 MailWindow::MailWindow(Session& session, mail::Mailer* mailer, QWidget* parent)
     : WorkWindow(session,
@@ -34,6 +41,12 @@ MailWindow::MailWindow(Session& session, mail::Mailer* mailer, QWidget* parent)
     anexo_->setChecked(true);
     compactar_->setChecked(true);
     assunto_->setText(assuntoInicial(session_, true, true));
+    // Wide enough for the subjects it proposes, whole.
+    int largura = 0;
+    for (const bool atOpening : {true, false})
+        largura = std::max(largura, assunto_->fontMetrics().horizontalAdvance(assuntoInicial(session_, true, atOpening)));
+    const QMargins margens = assunto_->textMargins();
+    assunto_->setMinimumWidth(largura + margens.left() + margens.right() + kBoxFrame);
     connect(anexo_, &QRadioButton::toggled, this, [this](bool on) { escolheOpcao(on); });
     onCommand(0, [this] { enviar(); });
 }

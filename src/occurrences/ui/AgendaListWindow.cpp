@@ -4,13 +4,17 @@
 #include "core/TextIds.h"
 #include "core/ui/BlockListModel.h"
 #include "core/ui/ErrorReporter.h"
+#include "core/ui/ListGrid.h"
 #include "occurrences/ui/AgendaPrintDialog.h"
 #include "occurrences/ui/AgendaWindow.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace lumiro::occurrences::ui {
 
@@ -67,7 +71,14 @@ AgendaListWindow::AgendaListWindow(Session& session, lumiro::ui::WindowRegistry*
     if (request.mode == startupMode())
         lumiro::ui::runAction(this, session, QStringLiteral("756"),
                               [this] { restriction_ = startupRestriction(session_); });
-    resize(820, 620);
+    // Every column whole, the conclusion's date and time the last of them;
+    // on a screen too narrow for that the condominium's name gives way,
+    // never a date.
+    QHeaderView* header = listGrid()->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(int(AgendaColumn::Condominio), QHeaderView::Stretch);
+    const QMargins margins = layout()->contentsMargins();
+    resize(std::max(820, listGrid()->wholeWidth() + margins.left() + margins.right()), 620);
     search();
 }
 

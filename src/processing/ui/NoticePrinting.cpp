@@ -5,11 +5,13 @@
 #include "core/ErrorReport.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
+#include "core/report/PrintedFileName.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/report/Relatorios.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QProgressDialog>
 
 #include <algorithm>
@@ -43,7 +45,8 @@ PrintEnd imprimirAvisos(QWidget* caller, Session& session, const NoticePrinting&
     if (documents.empty())
         return PrintEnd::Done;
     const std::unique_ptr<lumiro::ui::report::ReportPrinting> printer =
-        lumiro::ui::report::reportPresenter().startPrinting(caller, session);
+        lumiro::ui::report::reportPresenter().startPrinting(
+            caller, session, lumiro::report::printedFileName(session.text(txt::Avisos), QString(), QDate::currentDate()));
     if (!printer)
         return PrintEnd::Failed;
 

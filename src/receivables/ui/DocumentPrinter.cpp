@@ -9,6 +9,7 @@
 #include "core/ui/report/Relatorios.h"
 #include "processing/NoticeReport.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace lumiro::receivables::ui {
@@ -79,32 +80,56 @@ bool imprime(QWidget* caller, Session& session, const Impressao& impressao, cons
         report(e);
         return false;
     }
-    const std::unique_ptr<lumiro::ui::report::ReportPrinting> printing =
-        lumiro::ui::report::reportPresenter().startPrintingOn(caller, session, impressao.impressora);
-    if (!printing)
+    std::unique_ptr<lumiro::ui::report::ReportPrinting> printing;
+    const auto stop = [&] {
+        if (printing)
+            printing->finish();
         return false;
+    };
     for (const Trabalho& trabalho : impressao.trabalhos) {
         std::vector<PresentedReport> documentos;
         try {
             documentos = documentosDoTrabalho(session, trabalho, impressao);
         } catch (const std::invalid_argument& e) {
-            printing->finish();
+            stop();
             lumiro::ui::mostraMensagem(caller, QString::fromStdString(e.what()), MessageKind::Warning, lang);
             return false;
         } catch (const std::exception& e) {
-            printing->finish();
+            stop();
             report(e);
             return false;
+        }
+        // Started with the first job's documents read, which name the file
+        // of a printing without a printer: one receipt or credit (in its
+        // copies) by its number.
+        if (!printing) {
+            const bool umDocumento =
+                documentos.size() == 1 && std::all_of(impressao.trabalhos.begin(), impressao.trabalhos.end(),
+                                                      [&](const Trabalho& t) {
+                                                          return t.documento == trabalho.documento
+                                                                 && t.chaves == trabalho.chaves;
+                                                      });
+            const QString numero = !umDocumento                              ? QString()
+                                 : trabalho.documento == Documento::Recibo  ? QStringLiteral("NRecibo")
+                                 : trabalho.documento == Documento::Credito ? QStringLiteral("NCredito")
+                                                                            : QString();
+            const QString ficheiro =
+                documentos.empty() ? QString()
+                                   : lumiro::ui::report::printedFileName(
+                                         documentos.front(),
+                                         numero.isEmpty() ? QString() : documentos.front().built.values.text(numero));
+            printing = lumiro::ui::report::reportPresenter().startPrintingOn(caller, session, impressao.impressora,
+                                                                             ficheiro);
+            if (!printing)
+                return false;
         }
         if (trabalho.abreGaveta)
             gaveta.abrirGaveta(*setup, session.install);
         for (const PresentedReport& documento : documentos)
-            if (!lumiro::ui::report::printCopy(*printing, documento, trabalho.via, lang)) {
-                printing->finish();
-                return false;
-            }
+            if (!lumiro::ui::report::printCopy(*printing, documento, trabalho.via, lang))
+                return stop();
     }
-    return printing->finish();
+    return !printing || printing->finish();
 }
 
 } // namespace lumiro::receivables::ui

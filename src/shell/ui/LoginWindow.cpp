@@ -24,7 +24,6 @@ LoginWindow::LoginWindow(Session& session, QWidget* parent)
     , session_(session)
 {
     setObjectName(QStringLiteral("frmPassword"));
-    setWindowTitle(session.text(txt::Autenticacao));
 
     users_box_ = new QComboBox(this);
     users_box_->setObjectName(QStringLiteral("cbUtilizadores"));
@@ -73,7 +72,7 @@ LoginWindow::LoginWindow(Session& session, QWidget* parent)
     connect(exit_, &QPushButton::clicked, this, &QDialog::reject);
     connect(users_box_, qOverload<int>(&QComboBox::currentIndexChanged), this, &LoginWindow::userChosen);
 
-    setCaptions(true);
+    setCaptions();
     loadUsers();
     password_->clear();
 }
@@ -96,17 +95,19 @@ void LoginWindow::userChosen(int index)
     if (index < 0 || index >= int(users_.size()))
         return;
     session_.languageOffset = Login::languageOffset(users_[std::size_t(index)].language);
-    setCaptions(false);
+    setCaptions();
 }
 
-void LoginWindow::setCaptions(bool buttonsToo)
+void LoginWindow::setCaptions()
 {
+    // The whole window speaks the chosen user's language, its title and
+    // buttons with the field labels, so that no Portuguese is left beside
+    // the Spanish.
+    setWindowTitle(session_.text(txt::Autenticacao));
     userLabel_->setText(session_.text(txt::Utilizador));
     passwordLabel_->setText(session_.text(txt::Senha));
-    if (buttonsToo) {
-        ok_->setText(session_.text(txt::Ok));
-        exit_->setText(session_.text(txt::Sair));
-    }
+    ok_->setText(session_.text(txt::Ok));
+    exit_->setText(session_.text(txt::Sair));
 }
 
 void LoginWindow::autenticar()

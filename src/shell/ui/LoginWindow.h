@@ -32,7 +32,7 @@ protected:
 private:
     void loadUsers();
     void userChosen(int index);
-    void setCaptions(bool buttonsToo);
+    void setCaptions();
     void autenticar();
 
     Session& session_;

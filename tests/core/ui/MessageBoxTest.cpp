@@ -1,6 +1,13 @@
 #include "core/ui/MessageBox.h"
 #include "support/WidgetTest.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace lumiro;
@@ -102,4 +109,39 @@ TEST(MessageBox, ATestAnswersThroughThePrompterWithoutABox)
     EXPECT_EQ(seen, (QStringList{QStringLiteral("Confirma eliminar?"), QStringLiteral("Gravado."), QStringLiteral("Repartir?")}));
     ASSERT_EQ(test::prompter().shown().size(), 3u);
     EXPECT_EQ(test::prompter().shown()[1].kind, MessageKind::Information);
+}
+
+// A box with a short text is still wide enough for its whole title beside
+// the window system's title-bar buttons, whichever kind of box it is.
+TEST(MessageBox, ShortTextsLeaveTheTitleWhole)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const auto roomFor = [&font](const QString& title) {
+        // The title, and the icon and three buttons of a title bar.
+        return QFontMetrics(font).horizontalAdvance(title) + 120;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> show;
+    } boxes[] = {
+        {"warning", [] { ui::mostraMensagem(nullptr, QStringLiteral("Ok!"), MessageKind::Warning); }},
+        {"question", [] { ui::pergunta(nullptr, QStringLiteral("Sim?")); }},
+        {"ok or cancel", [] { ui::confirmaOkCancelar(nullptr, QStringLiteral("Ok?"), MessageKind::Warning); }},
+        {"product", [] { ui::mostraMensagemProduto(nullptr, QStringLiteral("Ok!"), MessageKind::Information); }},
+        {"three buttons",
+         [] { ui::mensagemBotoes(nullptr, QStringLiteral("?"), {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}); }},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.name);
+        int width = 0;
+        QString title;
+        whenBoxShown(QString(), [&](QMessageBox* box) {
+            width = box->width();
+            title = box->windowTitle();
+        });
+        b.show();
+        ASSERT_FALSE(title.isEmpty());
+        EXPECT_GE(width, roomFor(title)) << title.toStdString();
+    }
 }

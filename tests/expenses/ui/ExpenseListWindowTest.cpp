@@ -142,8 +142,9 @@ TEST_P(ExpenseListWindowTest, OpensEmptyAndListsTheModeOfTheActiveCondominiumsOn
     w->verCommand()->trigger();
     // Every expense of A1 and B2 in key order; none of C3, no revenue.
     EXPECT_EQ(keys(w), (QStringList{k(e1_), k(e2_), k(e3_), k(e4_)}));
-    EXPECT_EQ(w->grid()->text(0, ListaValor), QStringLiteral("7,5"));
-    EXPECT_EQ(w->grid()->text(1, ListaValor), QStringLiteral("100"));
+    // Amounts with their cents, as the total beside them.
+    EXPECT_EQ(w->grid()->text(0, ListaValor), QStringLiteral("7,50"));
+    EXPECT_EQ(w->grid()->text(1, ListaValor), QStringLiteral("100,00"));
     EXPECT_EQ(w->total(), QStringLiteral("144,84"));
     EXPECT_EQ(test::child<QLabel>(w, "LBValor")->text(), QStringLiteral("144,84"));
 

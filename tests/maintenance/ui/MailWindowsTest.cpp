@@ -115,3 +115,29 @@ TEST_P(MailWindowsTest, TheDatabasesSentZippedAndTheCompactedCopyMade)
     EXPECT_TRUE(closed);
     EXPECT_TRUE(zip::testArchive(maintenance::compactedCopyPath(session().install)));
 }
+
+// The subject box shows the subjects it proposes whole, at the size the
+// window opens with.
+TEST_P(MailWindowsTest, TheSubjectBoxShowsItsProposedSubjectsWhole)
+{
+    QStringList subjects;
+    test::whenModal<MailWindow>([&](MailWindow* w) {
+        test::settle();
+        auto* assunto = test::child<QLineEdit>(w, "txtAssunto");
+        const auto fits = [assunto] {
+            // The text, the box's frame and the margins inside it.
+            return assunto->width() >= assunto->fontMetrics().horizontalAdvance(assunto->text()) + 10;
+        };
+        subjects << assunto->text();
+        EXPECT_TRUE(fits()) << assunto->width();
+        test::child<QRadioButton>(w, "optMail1")->setChecked(true);
+        test::child<QRadioButton>(w, "optMail0")->setChecked(true);
+        test::settle();
+        subjects << assunto->text();
+        EXPECT_TRUE(fits()) << assunto->width();
+        w->close();
+    });
+    open("frmMail");
+    EXPECT_EQ(subjects, (QStringList{texto(txt::EnvioDeBaseDeDadosPara_14140, 0),
+                                     texto(txt::EnvioDeBaseDeDadosPara_14141, 0)}));
+}

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QTemporaryDir>
@@ -184,6 +185,28 @@ TEST_P(AgendaListWindowTest, TheDayShowsItsTasksByStateAndFilter)
 // The calendar names the month and the days of the week in the user's
 // language, which the program makes the default locale; the grid's dates
 // stay the program's own "dd-mm-yyyy" whatever the language.
+// At the size the list opens with, every cell shows its text whole, the
+// conclusion's date and time in the last column among them.
+TEST_P(AgendaListWindowTest, EveryColumnShowsWholeAtTheSizeTheListOpensWith)
+{
+    task(QDateTime(kDay, QTime(11, 15)), QStringLiteral("Vistoria"), QStringLiteral("0040"), QStringLiteral("01"),
+         QDateTime(kDay, QTime(12, 15)));
+    AgendaListWindow* w = openList();
+    ASSERT_TRUE(w);
+    test::settle();
+    auto* grid = w->grid();
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->text(0, 6), QStringLiteral("10-03-2025 12:15"));
+    // A cell's text has the focus frame's margin on either side.
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    for (int c = 1; c <= 6; ++c) {
+        const QRect cell = grid->visualRect(grid->gridModel()->index(0, c));
+        EXPECT_GE(cell.width(), grid->fontMetrics().horizontalAdvance(grid->text(0, c)) + margins)
+            << "column " << c << ": " << grid->text(0, c).toStdString();
+        EXPECT_LE(cell.right(), grid->viewport()->width()) << "column " << c;
+    }
+}
+
 TEST_P(AgendaListWindowTest, TheCalendarNamesMonthsAndDaysInTheUsersLanguage)
 {
     task(QDateTime(kDay, QTime(11, 15)), QStringLiteral("Vistoria"));

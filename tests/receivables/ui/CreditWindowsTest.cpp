@@ -3,6 +3,7 @@
 // keeps it from being deleted.
 #include "ReceivingWindowFixture.h"
 
+#include "receivables/CreditRegister.h"
 #include "receivables/DocumentListReport.h"
 #include "receivables/ReceiptSave.h"
 #include "receivables/ui/CreditRecordWindow.h"
@@ -151,6 +152,9 @@ TEST_P(CreditWindowsTest, AnAdvanceEnteredPostedAndUsedInAReceipt)
     ASSERT_FALSE(receivables::ReceiptSave::grava(session(), p).recusa);
     w->verCommand()->trigger();
     EXPECT_EQ(label(w, "LBTotDebito"), QStringLiteral("18,00"));
+    // The balance shows its cents; the value keeps its shortest text.
+    EXPECT_EQ(w->grid()->text(0, receivables::CreditosCredito), QStringLiteral("18,00"));
+    EXPECT_EQ(w->grid()->text(0, receivables::CreditosValor), QStringLiteral("30"));
 
     // Used, with fraction and payer: not for alteration; deletion refused.
     EXPECT_EQ(test::answering(1, [&] { w->command(DocumentRegisterWindow::Alterar)->trigger(); }),

@@ -11,6 +11,10 @@
 #include "core/ui/report/ReportPresenter.h"
 #include "support/ReportTest.h"
 
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -323,4 +327,102 @@ TEST_P(ReceiptPrintingTest, TheReceivingWindowPrintsTheReceiptToAFile)
         EXPECT_TRUE(pages[i].contains(QStringLiteral("Rita Faria-Lopes")));
         EXPECT_TRUE(pages[i].contains(QStringLiteral("Mensagem:Pago em numerário")));
     }
+}
+
+namespace {
+
+// Meets the next print dialog: keeps the file its file printer proposes,
+// picks that printer and prints to the file `choose` makes of the
+// proposal (empty: the dialog is cancelled); `next`, when given, is armed
+// for the dialog after it.
+void answerPrintDialogWith(QStringList* proposals, std::function<QString(const QString&)> choose,
+                           std::function<void()> next = {})
+{
+    test::whenModal<QPrintDialog>([proposals, choose, next](QPrintDialog* dialog) {
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (!printers || !file) {
+            ADD_FAILURE() << "the print dialog's printer list and file box";
+            dialog->reject();
+            return;
+        }
+        printers->setCurrentIndex(printers->count() - 1);
+        proposals->append(file->text());
+        const QString chosen = choose(file->text());
+        if (next)
+            next();
+        if (chosen.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        file->setText(chosen);
+        dialog->accept();
+    });
+}
+
+} // namespace
+
+// A clerk printing receipt after receipt on a machine without a printer:
+// each printing proposes a file named by its receipt in the folder chosen
+// last, so each receipt keeps its own file; a file that exists already is
+// replaced only when the clerk says so.
+TEST_P(ReceiptPrintingTest, ReceiptsPrintedWithoutAPrinterKeepAFileEachAndAskBeforeReplacing)
+{
+    SetupRow::write(db(), {{QStringLiteral("Impressora"), QString()}, {QStringLiteral("AbrirGaveta"), false}});
+    for (int day = 5; day <= 7; ++day)
+        notice(QStringLiteral("A"), QStringLiteral("   1"), rita, "40,00", QDate(2024, 1, day));
+    const test::UsingPrinters none;
+    session().printer = {};
+    const QTemporaryDir out;
+    const test::UsingPresenter real(ui::report::qtReportPresenter());
+    ReceivingWindow* w = open("RecebimentosFraccao");
+    ASSERT_TRUE(w);
+    w->setGaveta(drawer());
+    chooseFraction(w, QStringLiteral("A"), QStringLiteral("1"));
+    pick(box(w, "cmbEntidade"), 0);
+    const auto save = [&](const QStringList& answers) {
+        pay(w, QStringLiteral("40"));
+        QStringList seen;
+        test::answerMessageBoxes(&seen, answers);
+        test::cmd(w, "Gravar")->trigger();
+        test::prompter().disarm();
+        return seen;
+    };
+    const auto receiptNumber = [&](int n) {
+        return db().scalar(QStringLiteral("SELECT NRecibo FROM TRecibo ORDER BY NRecibo")).toInt() + n - 1;
+    };
+    const auto inOut = [&](const QString& proposed) { return out.filePath(QFileInfo(proposed).fileName()); };
+
+    // The first printing: the document's own name, moved to another folder.
+    QStringList proposals;
+    answerPrintDialogWith(&proposals, inOut);
+    save({QStringLiteral("Sim")});
+    ASSERT_EQ(proposals.size(), 1);
+    const QString first = QStringLiteral("Recibo %1.pdf").arg(receiptNumber(1));
+    EXPECT_EQ(QFileInfo(proposals[0]).fileName(), first);
+    // The second: its own name, in the folder chosen for the first.
+    answerPrintDialogWith(&proposals, [](const QString& proposed) { return proposed; });
+    save({QStringLiteral("Sim")});
+    ASSERT_EQ(proposals.size(), 2);
+    const QString second = out.filePath(QStringLiteral("Recibo %1.pdf").arg(receiptNumber(2)));
+    EXPECT_EQ(proposals[1], second);
+    ASSERT_TRUE(QFileInfo::exists(out.filePath(first)));
+    ASSERT_TRUE(QFileInfo::exists(second));
+    EXPECT_TRUE(test::pdfText(out.filePath(first)).contains(QStringLiteral("Nº. %1").arg(receiptNumber(1))));
+    EXPECT_TRUE(test::pdfText(second).contains(QStringLiteral("Nº. %1").arg(receiptNumber(2))));
+
+    // The third onto the first's file: asked first; "Não" brings the dialog
+    // back, and the file it then names gets the receipt.
+    const QString third = out.filePath(QStringLiteral("terceiro.pdf"));
+    answerPrintDialogWith(&proposals, [&](const QString&) { return out.filePath(first); },
+                          [&] { answerPrintDialogWith(&proposals, [&](const QString&) { return third; }); });
+    const QStringList seen = save({QStringLiteral("Sim"), QStringLiteral("Não")});
+    ASSERT_EQ(seen.size(), 2) << seen.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(seen[1], texto(txt::OFicheiroFicheiroJaExistePretende, 0)
+                           .replace(QStringLiteral("<ficheiro>"), out.filePath(first)));
+    EXPECT_EQ(proposals.size(), 4);
+    EXPECT_TRUE(test::pdfText(out.filePath(first)).contains(QStringLiteral("Nº. %1").arg(receiptNumber(1))))
+        << "the first receipt's file is kept";
+    EXPECT_TRUE(test::pdfText(third).contains(QStringLiteral("Nº. %1").arg(receiptNumber(3))));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TRecibo")).toInt(), 3);
 }

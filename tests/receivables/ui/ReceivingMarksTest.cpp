@@ -126,7 +126,7 @@ TEST_P(ReceivingMarksTest, AmountsAreTypedAndReadWhenTheirCellIsLeft)
     QTest::keyClicks(avisos, QStringLiteral("5"));
     EXPECT_TRUE(warnings([&] { QTest::keyClick(avisos, Qt::Key_Return); }).isEmpty());
     EXPECT_EQ(w->grids()->marcasAvisos()[2], eur("-5"));
-    EXPECT_EQ(line(w, "txtValorPagar")->text(), QStringLiteral("-5"));
+    EXPECT_EQ(line(w, "txtValorPagar")->text(), QStringLiteral("-5,00"));
 
     // A credit's cell has no length of its own; more than the credit is
     // refused.
@@ -146,26 +146,29 @@ TEST_P(ReceivingMarksTest, TotalsFollowTheMarksAndProposeTheAmountPaid)
     ReceivingWindow* w = ritaOnA1();
     ASSERT_TRUE(w);
     lumiro::ui::DataGrid* avisos = w->grids()->avisos();
-    EXPECT_EQ(line(w, "txtValorAtraso")->text(), QStringLiteral("42,5"));
-    EXPECT_EQ(line(w, "txtCredito")->text(), QStringLiteral("10"));
+    EXPECT_EQ(line(w, "txtValorAtraso")->text(), QStringLiteral("42,50"));
+    EXPECT_EQ(line(w, "txtCredito")->text(), QStringLiteral("10,00"));
+    // Nothing marked yet: totals of nothing, with their cents.
+    EXPECT_EQ(line(w, "txtValorPagar")->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(line(w, "txtTotal")->text(), QStringLiteral("0,00"));
 
     // A double click marks the whole open amount; a second one clears it.
     doubleClick(avisos, 0);
     doubleClick(avisos, 1);
     doubleClick(w->grids()->creditos(), 0);
     EXPECT_EQ(avisos->text(0, ReceivingGrids::AvisoLiquidar), QStringLiteral("40,00"));
-    EXPECT_EQ(line(w, "txtValorPagar")->text(), QStringLiteral("52,5"));
-    EXPECT_EQ(line(w, "txtvalorCreditar")->text(), QStringLiteral("10"));
-    EXPECT_EQ(line(w, "txtTotal")->text(), QStringLiteral("42,5"));
-    EXPECT_EQ(line(w, "mkbValorPagar")->text(), QStringLiteral("42,5"));
+    EXPECT_EQ(line(w, "txtValorPagar")->text(), QStringLiteral("52,50"));
+    EXPECT_EQ(line(w, "txtvalorCreditar")->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(line(w, "txtTotal")->text(), QStringLiteral("42,50"));
+    EXPECT_EQ(line(w, "mkbValorPagar")->text(), QStringLiteral("42,50"));
 
     // An amount typed is replaced by the total at the next mark.
     typeAndEnter(line(w, "mkbValorPagar"), QStringLiteral("60"));
     EXPECT_EQ(line(w, "mkbValorPagar")->text(), QStringLiteral("60"));
     doubleClick(avisos, 1);
     EXPECT_TRUE(avisos->text(1, ReceivingGrids::AvisoLiquidar).isEmpty());
-    EXPECT_EQ(line(w, "txtTotal")->text(), QStringLiteral("30"));
-    EXPECT_EQ(line(w, "mkbValorPagar")->text(), QStringLiteral("30"));
+    EXPECT_EQ(line(w, "txtTotal")->text(), QStringLiteral("30,00"));
+    EXPECT_EQ(line(w, "mkbValorPagar")->text(), QStringLiteral("30,00"));
     // An amount paid that is no amount.
     EXPECT_EQ(test::answering(1, [&] { typeAndEnter(line(w, "mkbValorPagar"), QStringLiteral("1,2,3")); }),
               QStringList{QStringLiteral("Valor inválido!")});
@@ -183,7 +186,7 @@ TEST_P(ReceivingMarksTest, TheTotalsAreShownOnlyAndTheAmountPaidTakesWhatIsTyped
     ASSERT_TRUE(w);
     doubleClick(w->grids()->avisos(), 0);
     QLineEdit* pago = line(w, "mkbValorPagar");
-    EXPECT_EQ(pago->text(), QStringLiteral("40"));
+    EXPECT_EQ(pago->text(), QStringLiteral("40,00"));
     ASSERT_TRUE(test::activate(w));
     pago->setFocus();
     pago->selectAll();
@@ -193,7 +196,7 @@ TEST_P(ReceivingMarksTest, TheTotalsAreShownOnlyAndTheAmountPaidTakesWhatIsTyped
     }
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("77"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(line(w, "txtTotal")->text(), QStringLiteral("40"));
+    EXPECT_EQ(line(w, "txtTotal")->text(), QStringLiteral("40,00"));
     EXPECT_EQ(pago->text(), QStringLiteral("77"));
 }
 
@@ -215,10 +218,10 @@ TEST_P(ReceivingMarksTest, PerPayerWithoutACondominiumNoSurplusCanBePaid)
     EXPECT_EQ(w->grids()->creditos()->rowCount(), 0);
     doubleClick(avisos, 0);
     doubleClick(avisos, 1);
-    EXPECT_EQ(line(w, "mkbValorPagar")->text(), QStringLiteral("52,5"));
+    EXPECT_EQ(line(w, "mkbValorPagar")->text(), QStringLiteral("52,50"));
     EXPECT_EQ(test::answering(1, [&] { typeAndEnter(line(w, "mkbValorPagar"), QStringLiteral("60")); }),
               QStringList{QStringLiteral("Não pode criar créditos sem seleccionar um condomínio!")});
-    EXPECT_EQ(line(w, "mkbValorPagar")->text(), QStringLiteral("52,5"));
+    EXPECT_EQ(line(w, "mkbValorPagar")->text(), QStringLiteral("52,50"));
 
     // Choosing A narrows the notices and offers Rita's credit there.
     typeAndEnter(box(w, "cmbOpcao2"), QStringLiteral("A"));

@@ -55,7 +55,7 @@ TEST_P(ReceivingSaveWindowTest, PerFractionWithoutAPayerTheReceiptAsksForOne)
     lumiro::ui::DataGrid* avisos = w->grids()->avisos();
     ASSERT_EQ(avisos->text(0, ReceivingGrids::AvisoChave), QString::number(a40));
     doubleClick(avisos, 0);
-    EXPECT_EQ(line(w, "mkbValorPagar")->text(), QStringLiteral("40"));
+    EXPECT_EQ(line(w, "mkbValorPagar")->text(), QStringLiteral("40,00"));
 
     // "Sair" saves nothing.
     test::whenModal<PayerRequestDialog>([](PayerRequestDialog* d) { d->reject(); });
@@ -104,7 +104,7 @@ TEST_P(ReceivingSaveWindowTest, PerPayerTheAccountServesOnlyTheCondominiumsLinke
     ASSERT_EQ(avisos->rowCount(), 2);
     doubleClick(avisos, 0);
     doubleClick(avisos, 1);
-    EXPECT_EQ(line(w, "mkbValorPagar")->text(), QStringLiteral("52,5"));
+    EXPECT_EQ(line(w, "mkbValorPagar")->text(), QStringLiteral("52,50"));
 
     // No tax number, then the account: No to the account saves nothing.
     QStringList seen;
@@ -207,6 +207,6 @@ TEST_P(ReceivingSaveWindowTest, PerPayerWithoutACondominiumASurplusIsRefusedAfte
     test::cmd(w, "Gravar")->trigger();
     test::prompter().disarm();
     EXPECT_EQ(seen, QStringList{QStringLiteral("Não pode criar créditos sem seleccionar um condomínio!")});
-    EXPECT_EQ(line(w, "mkbValorPagar")->text(), QStringLiteral("40"));
+    EXPECT_EQ(line(w, "mkbValorPagar")->text(), QStringLiteral("40,00"));
     EXPECT_EQ(receipts(), 0);
 }

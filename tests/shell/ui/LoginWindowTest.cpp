@@ -81,7 +81,7 @@ TEST_P(LoginWindowTest, AStoredPasswordTypedInAnotherCaseLogsIn)
     EXPECT_EQ(session().languageOffset, 0);
 }
 
-TEST_P(LoginWindowTest, TheChosenUsersLanguageRelabelsTheFields)
+TEST_P(LoginWindowTest, TheChosenUsersLanguageRelabelsTheWholeWindow)
 {
     auto* userLabel = test::child<QLabel>(window_.get(), "Labels0");
     auto* passwordLabel = test::child<QLabel>(window_.get(), "Labels1");
@@ -95,8 +95,14 @@ TEST_P(LoginWindowTest, TheChosenUsersLanguageRelabelsTheFields)
     EXPECT_EQ(userLabel->text(), texto(txt::Utilizador, kSpanishOffset));
     EXPECT_EQ(passwordLabel->text(), texto(txt::Senha, kSpanishOffset));
     EXPECT_NE(userLabel->text(), QStringLiteral("Utilizador"));
-    // The buttons keep the captions they got when the window opened.
+    // The title and the buttons follow the fields: nothing stays Portuguese.
+    EXPECT_EQ(window_->windowTitle(), texto(txt::Autenticacao, kSpanishOffset));
+    EXPECT_NE(window_->windowTitle(), QStringLiteral("Autenticação"));
+    EXPECT_EQ(exit->text(), QStringLiteral("Salir"));
+    choose(QStringLiteral("Ana"));
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Autenticação"));
     EXPECT_EQ(exit->text(), QStringLiteral("Sair"));
+    choose(QStringLiteral("Pilar"));
 
     // A failed attempt speaks the chosen user's language.
     QTest::keyClicks(password_, QStringLiteral("x"));

@@ -3,13 +3,17 @@
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/report/CatalogoRelatorios.h"
+#include "core/report/PrintedFileName.h"
 #include "core/report/ReportError.h"
 #include "core/report/ReportTemplate.h"
+#include "core/ui/MessageBox.h"
 #include "core/ui/report/Relatorios.h"
 #include "core/ui/report/ReportPrinter.h"
 #include "core/ui/report/ReportViewer.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrintDialog>
@@ -94,14 +98,53 @@ PrinterChoice printerChoiceOf(const QPrinter& printer)
     return {printer.printerName(), QString()};
 }
 
-bool offerPrintDialog(QWidget* parent, QPrinter& printer, const QString& reason)
+namespace {
+
+// The folder of the file printed to last, proposed for the next one; the
+// home folder at first.
+QString& printFolder()
 {
-    QPrintDialog dialog(&printer, parent);
-    dialog.setObjectName(QStringLiteral("dlgImpressora"));
-    dialog.setWindowTitle(reason);
-    // Every page of every document: no range, no selection.
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-    return dialog.exec() == QDialog::Accepted;
+    static QString folder = QDir::homePath();
+    return folder;
+}
+
+} // namespace
+
+bool offerPrintDialog(QWidget* parent, QPrinter& printer, const QString& reason, const QString& fileName,
+                      int languageOffset)
+{
+    if (!fileName.isEmpty()) {
+        printer.setDocName(QFileInfo(fileName).completeBaseName());
+        // Without printers the file printer is the only choice: it proposes
+        // the document's own name, not the toolkit's one "print.pdf".
+        if (systemPrinters().names.isEmpty())
+            printer.setOutputFileName(QDir(printFolder()).filePath(fileName));
+    }
+    for (;;) {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setObjectName(QStringLiteral("dlgImpressora"));
+        dialog.setWindowTitle(reason);
+        // Every page of every document: no range, no selection.
+        dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
+            return true;
+        const QFileInfo file(printer.outputFileName());
+        printFolder() = file.absolutePath();
+        if (!file.exists()
+            || pergunta(parent,
+                        texto(txt::OFicheiroFicheiroJaExistePretende, languageOffset)
+                            .replace(QStringLiteral("<ficheiro>"), QDir::toNativeSeparators(file.absoluteFilePath())),
+                        languageOffset, true))
+            return true;
+    }
+}
+
+QString printedFileName(const PresentedReport& first, const QString& number)
+{
+    return lumiro::report::printedFileName(first.built.title.isEmpty() ? first.caption : first.built.title, number,
+                                           QDate::currentDate());
 }
 
 namespace {
@@ -118,8 +161,8 @@ ReportPresenter*& current()
 // for every document printed to a file.
 class QtPrinting : public ReportPrinting {
 public:
-    QtPrinting(QWidget* caller, const Session& session, PrinterChoice choice)
-        : caller_(caller), session_(session), choice_(std::move(choice))
+    QtPrinting(QWidget* caller, const Session& session, PrinterChoice choice, QString fileName)
+        : caller_(caller), session_(session), choice_(std::move(choice)), fileName_(std::move(fileName))
     {
     }
     ~QtPrinting() override
@@ -133,7 +176,7 @@ public:
     bool open()
     {
         const std::optional<QString> refusal = usePrinterChoice(printer_, choice_, session_.languageOffset);
-        return !refusal || offerPrintDialog(caller_, printer_, *refusal);
+        return !refusal || offerPrintDialog(caller_, printer_, *refusal, fileName_, session_.languageOffset);
     }
 
     bool print(const PresentedReport& report) override
@@ -184,6 +227,7 @@ private:
     QWidget* caller_;
     const Session& session_;
     PrinterChoice choice_;
+    QString fileName_;
     QPrinter printer_{QPrinter::HighResolution};
     QPainter painter_;
 };
@@ -215,6 +259,7 @@ bool QtReportPresenter::preview(QWidget* caller, const Session& session, const P
         return false;
     ReportViewer viewer(std::move(paged), session.languageOffset, caller ? caller->window() : nullptr, session.printer);
     viewer.setCopies(report.copies);
+    viewer.setPrintedFileName(printedFileName(report));
     run(viewer, report.caption.isEmpty() ? report.built.title : report.caption, caller);
     return true;
 }
@@ -224,15 +269,17 @@ void QtReportPresenter::run(ReportViewer& viewer, const QString& caption, QWidge
     viewer.setup(caption, caller);
 }
 
-std::unique_ptr<ReportPrinting> QtReportPresenter::startPrinting(QWidget* caller, const Session& session)
+std::unique_ptr<ReportPrinting> QtReportPresenter::startPrinting(QWidget* caller, const Session& session,
+                                                                 const QString& fileName)
 {
-    return startPrintingOn(caller, session, session.printer);
+    return startPrintingOn(caller, session, session.printer, fileName);
 }
 
 std::unique_ptr<ReportPrinting> QtReportPresenter::startPrintingOn(QWidget* caller, const Session& session,
-                                                                   const PrinterChoice& choice)
+                                                                   const PrinterChoice& choice,
+                                                                   const QString& fileName)
 {
-    auto printing = std::make_unique<QtPrinting>(caller, session, choice);
+    auto printing = std::make_unique<QtPrinting>(caller, session, choice, fileName);
     if (!printing->open())
         return nullptr;
     return printing;

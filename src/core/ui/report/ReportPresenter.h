@@ -42,8 +42,17 @@ PrinterChoice printerChoiceOf(const QPrinter& printer);
 // The print dialog over `parent` on `printer`, offered when the printer the
 // user chose cannot be used: titled with `reason` (the message that refused
 // it), the system's printers and the file printer (PDF) to choose from.
-// False when the user cancels it.
-bool offerPrintDialog(QWidget* parent, QPrinter& printer, const QString& reason);
+// Without printers the file printer proposes `fileName` (printedFileName)
+// in the folder chosen last, so that printings do not replace each other;
+// a file that exists already is replaced only once the user says so, and
+// otherwise the dialog comes back. False when the user cancels it.
+bool offerPrintDialog(QWidget* parent, QPrinter& printer, const QString& reason, const QString& fileName,
+                      int languageOffset);
+
+// The file proposed for a printing that begins with `first`
+// (core/report/PrintedFileName.h): its title with `number`, the document's
+// number when the printing holds that one document, or with the day.
+QString printedFileName(const PresentedReport& first, const QString& number = QString());
 
 // One printing of documents, one after the other, on the printer the user
 // chose. On a printer each document is a print job of its own; printed to a
@@ -72,13 +81,16 @@ public:
     // Starts a printing on the printer the user chose. When that printer
     // cannot be used (none chosen and the system has no default printer, or
     // one the system lacks), the print dialog is offered instead and the
-    // printer chosen there serves the whole printing. Null when the user
-    // cancels the dialog.
-    virtual std::unique_ptr<ReportPrinting> startPrinting(QWidget* caller, const Session& session) = 0;
+    // printer chosen there serves the whole printing; printed to a file, it
+    // proposes `fileName` (printedFileName of what is printed). Null when
+    // the user cancels the dialog.
+    virtual std::unique_ptr<ReportPrinting> startPrinting(QWidget* caller, const Session& session,
+                                                          const QString& fileName = QString()) = 0;
     // The same on the printer (or file) `choice` names, whatever the user
     // chose.
     virtual std::unique_ptr<ReportPrinting> startPrintingOn(QWidget* caller, const Session& session,
-                                                            const PrinterChoice& choice) = 0;
+                                                            const PrinterChoice& choice,
+                                                            const QString& fileName = QString()) = 0;
     // Writes the report to a PDF file. Throws lumiro::report::ReportError.
     virtual void writePdf(const Session& session, const PresentedReport& report, const QString& path) = 0;
 };
@@ -93,9 +105,11 @@ ReportPresenter& reportPresenter();
 class QtReportPresenter : public ReportPresenter {
 public:
     bool preview(QWidget* caller, const Session& session, const PresentedReport& report) override;
-    std::unique_ptr<ReportPrinting> startPrinting(QWidget* caller, const Session& session) override;
+    std::unique_ptr<ReportPrinting> startPrinting(QWidget* caller, const Session& session,
+                                                  const QString& fileName = QString()) override;
     std::unique_ptr<ReportPrinting> startPrintingOn(QWidget* caller, const Session& session,
-                                                    const PrinterChoice& choice) override;
+                                                    const PrinterChoice& choice,
+                                                    const QString& fileName = QString()) override;
     void writePdf(const Session& session, const PresentedReport& report, const QString& path) override;
 
 protected:

@@ -381,7 +381,7 @@ void ReportViewer::printDirect()
     // The printer chosen cannot be used: the print dialog instead; what is
     // chosen there serves the preview's later prints too.
     if (!printerRefusal_.isEmpty()) {
-        if (!offerPrintDialog(this, target, printerRefusal_))
+        if (!offerPrintDialog(this, target, printerRefusal_, printedFileName_, languageOffset_))
             return;
         printerRefusal_.clear();
     }

@@ -63,6 +63,8 @@ public:
     QPrinter& printer();
     // How many copies the print commands make (the print dialog may change it).
     void setCopies(int copies);
+    // The file a print without a printer proposes (printedFileName).
+    void setPrintedFileName(const QString& fileName) { printedFileName_ = fileName; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -80,6 +82,7 @@ private:
     PrinterChoice printerChoice_;
     int copies_ = 1;
     QString printerRefusal_;   // why the chosen printer cannot be used
+    QString printedFileName_;
     int languageOffset_;
     int page_ = 0;
     double scale_ = 1.0;
