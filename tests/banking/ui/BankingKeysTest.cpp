@@ -159,7 +159,7 @@ TEST_P(BankingKeysTest, TheAccountRecordsEnterOrder)
         {"mkbConta", "333", "mkbNib", ""},
         {"mkbNib", "", "cmbTipoConta", ""},
         {"cmbTipoConta", "Nenhum tipo", "cmbTipoConta", "Tipo de conta inexistente!"},
-        {"txtTitular", "Condomínio Sol", "mkbDtAbertura", ""},
+        {"txtTitular", "Condominio Sol", "mkbDtAbertura", ""},
         {"mkbDtAbertura", "01022024", "txtAgencia", ""},
         {"txtAgencia", "Centro", "txtGestor", ""},
         {"txtGestor", "Rui", "txtMorada", ""},

@@ -4,6 +4,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "entities/ui/ContactWindows.h"
 #include "entities/ui/EntityWindows.h"
+#include "entities/ui/HeadingWindows.h"
 #include "entities/ui/PayerWindows.h"
 #include "entities/ui/ProxyWindows.h"
 #include "entities/ui/ThirdPartyWindows.h"
@@ -127,7 +128,7 @@ TEST_P(EntityKeysTest, EnterInAnUnchosenFieldStaysThere)
 // moving to the box the window names, Escape closing without a question.
 TEST_P(EntityKeysTest, RecordKeysClearChoicesMoveOnAndClose)
 {
-    enum Window { Payer, ThirdParty, Contact };
+    enum Window { Payer, ThirdParty, Proxy, Contact, Heading };
     const struct {
         Window window;
         const char* box;
@@ -143,13 +144,16 @@ TEST_P(EntityKeysTest, RecordKeysClearChoicesMoveOnAndClose)
         {ThirdParty, "cbTratamento", "", Qt::Key_Period, "cbTratamento", ""},
         {ThirdParty, "cmbTipo", "Limpezas", Qt::Key_Backspace, "cmbTipo", ""},
         {ThirdParty, "cmbTipo", "Limpezas", Qt::Key_Period, "cmbTipo", ""},
+        {Proxy, "cbTratamento", "", Qt::Key_Period, "cbTratamento", ""},
         {Contact, "cmbTipo", "Limpezas", Qt::Key_Period, "cmbTipo", ""},
         // Enter moves on where the window says.
         {ThirdParty, "txtComissao", "5", Qt::Key_Return, "txtTelefones", "5"},
         {Contact, "cmbTipo", "Limpezas", Qt::Key_Return, "txtMoradaCont", "Limpezas"},
         {Payer, "txtNome", "Eva Reis", Qt::Key_Return, "cmbTipo", "Eva Reis"},
+        {Heading, "txtNome", "Agua", Qt::Key_Return, "mkbNOrdem", "Agua"},
         // Escape closes the record at once.
         {ThirdParty, "txtNome", "Eva Reis", Qt::Key_Escape, "", ""},
+        {Proxy, "txtNome", "Eva Reis", Qt::Key_Escape, "", ""},
         {Contact, "txtNomeCont", "Eva Reis", Qt::Key_Escape, "", ""},
     };
     for (const auto& c : cases) {
@@ -162,8 +166,14 @@ TEST_P(EntityKeysTest, RecordKeysClearChoicesMoveOnAndClose)
         case ThirdParty:
             w = new entities::ui::ThirdPartyWindow(session(), &registry_, records::Mode::Insert, {}, {}, &mailer_);
             break;
+        case Proxy:
+            w = new entities::ui::ProxyWindow(session(), records::Mode::Insert, {}, {}, &mailer_);
+            break;
         case Contact:
             w = new entities::ui::ContactWindow(session(), &registry_, records::Mode::Insert, {}, &mailer_);
+            break;
+        case Heading:
+            w = new entities::ui::HeadingWindow(session(), records::Mode::Insert, {}, {});
             break;
         }
         keep(w);
