@@ -141,6 +141,9 @@ void MovementWindow::applyEnabling()
     const bool typed = editable() && !MovementRecord::generated(shown_.aplicacao);
     for (QWidget* w : typedOnly_)
         w->setEnabled(typed);
+    // Cleared, the form takes the clerk to the movement's date, or to the
+    // value date when only that may change.
+    setHomeField(typed ? MovementField::DtMov : MovementField::DtValor);
     // "Eliminar": never for a movement not yet stored; else with the delete right.
     command(Delete)->setEnabled(mode() != records::Mode::Insert && mayDelete_);
 }

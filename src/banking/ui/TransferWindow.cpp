@@ -50,7 +50,11 @@ TransferWindow::TransferWindow(Session& session, lumiro::ui::WindowRegistry* reg
                               condominioDestino_, contaDestino_);
     dtMov_ = named(new MaskedBox(formats::kDateMask, this), QStringLiteral("DtMov"));
     dtValor_ = named(new MaskedBox(formats::kDateMask, this), QStringLiteral("DtValor"));
-    valor_ = amountBox(this, QStringLiteral("Valor"), Transfer::valorBox(), session.languageOffset);
+    // Enter in the amount is no key of the window: it neither moves on nor
+    // transfers.
+    valor_ = textBox(this, QStringLiteral("Valor"), 0);
+    valor_->setAlignment(Qt::AlignRight);
+    filtraValor(valor_, Transfer::valorBox(), session.languageOffset, false);
     descricao_ = textBox(this, QStringLiteral("txtDescricao"), kDescricaoMax);
     rubrica_ = named(new QComboBox(this), QStringLiteral("cmbRubrica"));
     auto* transferir = named(new QPushButton(QStringLiteral("&") + t(txt::Transferir), this),

@@ -56,6 +56,7 @@ lumiro::ui::ListWindow::Setup listSetup(const Session& s)
     setup.consultKey = QString::fromLatin1(Policies::kRightsKey);
     setup.rightsKey = QString::fromLatin1(Policies::kRightsKey);
     setup.openLocation = QStringLiteral("ERR0361");
+    setup.enterActsAsTab = true;
     return setup;
 }
 

@@ -51,6 +51,10 @@ protected:
     // A new condominium stays open, altering it.
     void afterSave(const records::Result& result) override;
     records::Result removeRecord() override;
+    // Enter in the state moves to the name; from the reserve-fund
+    // percentage of a new condominium, to the day of issue.
+    QWidget* nextOnEnter(QWidget* from) const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void bindFields();

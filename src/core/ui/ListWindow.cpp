@@ -52,9 +52,9 @@ ListWindow::ListWindow(Session& session, Setup setup, std::optional<rights::Righ
     value_->setObjectName(QStringLiteral("txtValor"));
     find_ = new QPushButton(texto(txt::Procurar, lang), filter);
     find_->setObjectName(QStringLiteral("cmdProcurar"));
-    auto* clear = new QPushButton(texto(txt::Limpar, lang), filter);
-    clear->setObjectName(QStringLiteral("cmdCancelarProcura"));
-    for (QPushButton* b : {find_, clear})
+    clear_ = new QPushButton(texto(txt::Limpar, lang), filter);
+    clear_->setObjectName(QStringLiteral("cmdCancelarProcura"));
+    for (QPushButton* b : {find_, clear_})
         b->setAutoDefault(false);
     auto* filterLayout = new QGridLayout(filter);
     filterLayout->addWidget(new QLabel(texto(txt::Campo, lang), filter), 0, 0);
@@ -64,7 +64,7 @@ ListWindow::ListWindow(Session& session, Setup setup, std::optional<rights::Righ
     filterLayout->addWidget(condition_, 1, 1);
     filterLayout->addWidget(value_, 1, 2);
     filterLayout->addWidget(find_, 1, 3);
-    filterLayout->addWidget(clear, 1, 4);
+    filterLayout->addWidget(clear_, 1, 4);
     ownFilters_ = new QHBoxLayout;
     filterLayout->addLayout(ownFilters_, 2, 0, 1, 5);
     // The value box takes the width the filter has to spare, and holds a
@@ -136,8 +136,9 @@ ListWindow::ListWindow(Session& session, Setup setup, std::optional<rights::Righ
             connect(a, &QAction::triggered, this, [this, mode = modes[i]] { openRecord(mode); });
     connect(grid_, &DataGrid::rowActivated, this, &ListWindow::rowActivated);
     connect(find_, &QPushButton::clicked, this, [this] { search(); });
-    connect(clear, &QPushButton::clicked, this, &ListWindow::clearFilter);
+    connect(clear_, &QPushButton::clicked, this, &ListWindow::clearFilter);
     connect(field_, qOverload<int>(&QComboBox::currentIndexChanged), this, &ListWindow::fieldChosen);
+    filterEnterKeys({field_, condition_, value_, find_, clear_}, setup_.filterEnter);
     connect(grid_, &DataGrid::sortRequested, this, [this] { search(); });
     field_->setCurrentIndex(setup_.fields.empty() ? -1 : setup_.blankField ? 1 : 0);
     condition_->setCurrentIndex(0);
@@ -269,12 +270,9 @@ void ListWindow::fieldChosen()
 
 void ListWindow::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && (value_->hasFocus() || setup_.enterActsAsTab)) {
-        if (value_->hasFocus())
-            find_->setFocus();
-        else
-            focusNextChild();
+    // Enter in the filter's boxes is theirs (filterEnterKeys).
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && setup_.enterActsAsTab) {
+        focusNextChild();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -6,6 +6,7 @@
 #include "core/Session.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/ListGrid.h"
+#include "core/ui/FilterKeys.h"
 #include "core/ui/RecordOpener.h"
 
 #include <QWidget>
@@ -64,7 +65,8 @@ public:
                                               // insert, alter and delete
         bool blankField = false;              // the field combo starts with a blank entry (no filter)
         bool clearEmptiesFilter = false;      // clearing also unchooses the field and condition
-        bool enterActsAsTab = false;          // everywhere, not only in the value box
+        bool enterActsAsTab = false;          // everywhere, not only in the filter
+        FilterEnter filterEnter = FilterEnter::MovesOn; // Enter in the filter's boxes
         int nameColumn = 2;                   // the grid column a picker returns as the name
         QString consultKey;                   // rights key a double click's consult needs
         // The list's rights key: when the opener hands no rights row (a
@@ -159,6 +161,7 @@ private:
     QComboBox* condition_ = nullptr;
     QLineEdit* value_ = nullptr;
     QPushButton* find_ = nullptr;
+    QPushButton* clear_ = nullptr;
     QHBoxLayout* ownFilters_ = nullptr;
     DataGrid* grid_ = nullptr;
     ListGrid* list_ = nullptr;

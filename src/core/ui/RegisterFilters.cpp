@@ -5,6 +5,7 @@
 #include "core/TextIds.h"
 #include "core/WorkCriteria.h"
 #include "core/ui/ComboValidation.h"
+#include "core/ui/FilterKeys.h"
 #include "core/ui/FormBoxes.h"
 #include "core/ui/Leaving.h"
 #include "core/ui/ListGrid.h"
@@ -351,6 +352,7 @@ FieldFilter::FieldFilter(RegisterWindow* window, const QStringList& fieldCaption
         window->readList();
     });
     QObject::connect(field_, qOverload<int>(&QComboBox::currentIndexChanged), window, [this] { fieldChosen(); });
+    filterEnterKeys({field_, condition_, value_, find_, clear}, FilterEnter::MovesOn);
 }
 
 void FieldFilter::fieldChosen()

@@ -78,6 +78,7 @@ ContactWindow::ContactWindow(Session& session, lumiro::ui::WindowRegistry* regis
     QLineEdit* contribuinte = textBox(this, QStringLiteral("txtContribCont"), 20);
     filtraTexto(contribuinte);
     QPlainTextEdit* morada = memoBox(this, QStringLiteral("txtMoradaCont"), 60);
+    morada_ = morada;
     QPlainTextEdit* telefones = memoBox(this, QStringLiteral("txtTelCont"), 60);
     QPlainTextEdit* obs = memoBox(this, QStringLiteral("txtObsCont"), 80);
     const int emailLabels[] = {txt::Email_10848, txt::Email1, txt::Email2};
@@ -161,6 +162,12 @@ void ContactWindow::applyEnabling()
             b->setToolTip(lumiro::ui::WindowRegistry::unavailableText(session_.languageOffset));
     }
     cmdTipo_->setEnabled(editable() && registry_ && registry_->has(QStringLiteral("frmTipos")));
+}
+
+QWidget* ContactWindow::nextOnEnter(QWidget* from) const
+{
+    // The type chosen, the clerk goes on to the address.
+    return from == tipo_ ? morada_ : nullptr;
 }
 
 void ContactWindow::pickType()

@@ -44,12 +44,14 @@ public:
 
 protected:
     void applyEnabling() override;
+    QWidget* nextOnEnter(QWidget* from) const override;
 
 private:
     void fillTypes();
 
     lumiro::ui::WindowRegistry* registry_;
     Opening opening_;
+    QWidget* morada_ = nullptr;
     mail::Mailer* mailer_; // null: the e-mail buttons stay off
     QComboBox* tratamento_ = nullptr;
     QComboBox* tipo_ = nullptr;

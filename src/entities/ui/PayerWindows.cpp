@@ -53,6 +53,7 @@ lumiro::ui::ListWindow::Setup listSetup(const Session& s)
     setup.comeca = true;
     setup.openLocation = QStringLiteral("ERR0560");
     setup.searchLocation = QStringLiteral("555");
+    setup.filterEnter = lumiro::ui::FilterEnter::ValueSearches;
     return setup;
 }
 
@@ -156,6 +157,7 @@ void PayerWindow::buildControls()
     // An apostrophe or a hyphen, typed or pasted, is refused and removed.
     filtraCodigo(nome_, lang, QStringLiteral("'-"));
     tipo_ = named(new NamedCombo(this), QStringLiteral("cmbTipo"));
+    lumiro::ui::clearsChoiceOnKeys(tipo_, {Qt::Key_Backspace});
     btnTipo_ = named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("btnTipo"));
     contribuinte_ = textBox(this, QStringLiteral("txtContribuinte"), 20);
     tipoDoc_ = named(new QComboBox(this), QStringLiteral("cbTipoDoc"));

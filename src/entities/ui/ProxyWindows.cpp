@@ -41,6 +41,7 @@ lumiro::ui::ListWindow::Setup listSetup(const Session& s)
     setup.rightsKey = QStringLiteral("Procurador");
     setup.openLocation = QStringLiteral("ERR0460");
     setup.searchLocation = QStringLiteral("455");
+    setup.filterEnter = lumiro::ui::FilterEnter::Nothing;
     return setup;
 }
 

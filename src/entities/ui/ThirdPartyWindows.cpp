@@ -46,6 +46,7 @@ lumiro::ui::ListWindow::Setup listSetup(const Session& s)
     setup.comeca = true;
     setup.openLocation = QStringLiteral("ERR0460");
     setup.searchLocation = QStringLiteral("107");
+    setup.filterEnter = lumiro::ui::FilterEnter::ValueSearches;
     return setup;
 }
 
@@ -76,7 +77,6 @@ ThirdPartyWindow::ThirdPartyWindow(Session& session, lumiro::ui::WindowRegistry*
     using namespace lumiro::ui;
     codigo_ = shownBox(this, QStringLiteral("txtCodigo"));
     tratamento_ = named(new QComboBox(this), QStringLiteral("cbTratamento"));
-    lumiro::ui::clearsChoiceOnKeys(tratamento_, {Qt::Key_Backspace, Qt::Key_Period});
     QLineEdit* nome = textBox(this, QStringLiteral("txtNome"), 50);
     filtraTexto(nome);
     QPlainTextEdit* morada = memoBox(this, QStringLiteral("txtMorada"), 60);
@@ -87,6 +87,9 @@ ThirdPartyWindow::ThirdPartyWindow(Session& session, lumiro::ui::WindowRegistry*
     tipo_ = named(new NamedCombo(this), QStringLiteral("cmbTipo"));
     btnTipo_ = named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("btnTipo"));
     btnTipo_->setAutoDefault(false);
+    // Backspace or "." clears the form of address or the type chosen.
+    for (QComboBox* combo : {tratamento_, static_cast<QComboBox*>(tipo_)})
+        lumiro::ui::clearsChoiceOnKeys(combo, {Qt::Key_Backspace, Qt::Key_Period});
     QLineEdit* comissao = amountBox(this, QStringLiteral("txtComissao"), kCommissionBox, session.languageOffset);
     QPlainTextEdit* obs = memoBox(this, QStringLiteral("txtObs"), 80);
     auto* nib = named(new MaskedBox(kMaskNIBTerceiro, this), QStringLiteral("mkbNIB"));
@@ -153,6 +156,9 @@ ThirdPartyWindow::ThirdPartyWindow(Session& session, lumiro::ui::WindowRegistry*
     });
     onLeaveCorrecting(comissao, QStringLiteral("159"),
                       [](QString& text) { return ThirdPartyRecord::leaveCommission(text); });
+    // From the commission the clerk goes on to the phones (the commission
+    // is checked as it is left).
+    onEnter(comissao, [telefones] { telefones->setFocus(Qt::TabFocusReason); });
     onLeave(tipo_->lineEdit(), QStringLiteral("150"), [this] {
         return tipo_->key() != 0 ? records::Refusal() : ThirdPartyRecord::checkType(session_.db(), tipo_->currentText());
     });

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace lumiro::ui {
+
+// The boxes of a list's filter: a field, a condition, a value and the
+// search and clear buttons.
+struct FilterBoxes {
+    QComboBox* field = nullptr;
+    QComboBox* condition = nullptr;
+    QLineEdit* value = nullptr;
+    QPushButton* find = nullptr;
+    QPushButton* clear = nullptr;
+};
+
+// What Enter does in a filter's boxes: move on from the field to the
+// condition (when it is enabled), to the value and to the search button;
+// the same but searching at once in the value box (the focus stays); or
+// nothing, the key going on to the window. On either button Enter presses
+// it, whatever the rule.
+enum class FilterEnter { MovesOn, ValueSearches, Nothing };
+
+// Gives the filter's boxes the Enter of `rule`.
+void filterEnterKeys(const FilterBoxes& boxes, FilterEnter rule);
+
+} // namespace lumiro::ui
