@@ -9,6 +9,7 @@
 #include "entities/ThirdParties.h"
 
 #include "core/TextIds.h"
+#include "core/ui/ComboValidation.h"
 #include "core/ui/MarkColumn.h"
 #include "core/ui/RegisterFilters.h"
 #include "core/ui/WindowRegistry.h"
@@ -58,6 +59,8 @@ ExpenseListWindow::ExpenseListWindow(Session& session, WindowRegistry* registry,
                                    .rows = &entities::ThirdPartyList::choices,
                                    .byName = &terceiroDeNome,
                                    .unknownText = txt::TerceiroInexistente});
+    // Backspace unchooses the third party, as it does the condominium.
+    lumiro::ui::clearsChoiceOnKeys(fornecedor->box(), {Qt::Key_Backspace});
     // The dates are read first.
     datas_ = addFilter(std::make_unique<DateRangeFilter>(
         this, DateRangeFilter::Options{

@@ -18,6 +18,7 @@
 #include "core/TextIds.h"
 #include "core/Validators.h"
 #include "core/WindowArguments.h"
+#include "core/ui/ComboValidation.h"
 #include "core/ui/CondominiumBox.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/ErrorReporter.h"
@@ -168,6 +169,10 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
 
     docForn_ = docForn;
     pagamento_ = new ExpensePaymentFrame(session, receita, campos_);
+    // Backspace or "." in the payment form takes the form, the account and
+    // the document number away.
+    clearsChoiceOnKeys(pagamento_->formBox(), {Qt::Key_Backspace, Qt::Key_Period},
+                       [this] { pagamento_->limpaForma(); });
 
     impressao_ = named(new QGroupBox(t(txt::Impressao), campos_), QStringLiteral("FraImpressao"));
     impCarta_ = named(new QCheckBox(t(txt::Carta), impressao_), QStringLiteral("ChkImpCarta"));

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -32,6 +33,8 @@ lumiro::ui::ListWindow::Setup agendaListSetup(const Session& s)
     // No field is chosen at first; clearing the filter unchooses it again.
     setup.blankField = true;
     setup.clearEmptiesFilter = true;
+    // Enter moves on everywhere, as Tab.
+    setup.enterActsAsTab = true;
     setup.commandTexts = {s.text(txt::Inserir), s.text(txt::Alterar), s.text(txt::Eliminar), s.text(txt::Imprimir)};
     setup.commandNames = {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar"),
                           QStringLiteral("Imprimir")};
@@ -113,6 +116,15 @@ void AgendaListWindow::search()
         listGrid()->clear();
     else
         ListWindow::search();
+}
+
+void AgendaListWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    ListWindow::keyPressEvent(event);
 }
 
 lists::ListQuery AgendaListWindow::query() const

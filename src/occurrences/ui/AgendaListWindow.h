@@ -39,6 +39,8 @@ public:
     void print();
 
 protected:
+    // Escape closes the list.
+    void keyPressEvent(QKeyEvent* event) override;
     lumiro::ui::RecordWindow* createRecord(records::Mode mode, const QStringList& keys, const QString& key) override;
     lists::ListQuery query() const override;
 

@@ -1,5 +1,7 @@
 #include "EquipmentWindows.h"
 
+#include "occurrences/ui/ListKeys.h"
+
 #include "core/Dates.h"
 #include "core/Formats.h"
 #include "core/Rights.h"
@@ -12,6 +14,7 @@
 #include "core/ui/NamedCombo.h"
 #include "occurrences/Types.h"
 
+#include <QKeyEvent>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -254,6 +257,12 @@ lumiro::ui::RecordWindow* EquipmentListWindow::createRecord(records::Mode mode, 
                                                             const QString& key)
 {
     return new EquipmentWindow(session_, registry_, mode, keys, key, QDate::currentDate());
+}
+
+void EquipmentListWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (!filterKey(this, event, true))
+        ListWindow::keyPressEvent(event);
 }
 
 } // namespace lumiro::occurrences::ui

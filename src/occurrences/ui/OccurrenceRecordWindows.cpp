@@ -1,5 +1,7 @@
 #include "OccurrenceRecordWindows.h"
 
+#include "occurrences/ui/ListKeys.h"
+
 #include "core/CondominiumChoice.h"
 #include "core/EstadoCondominio.h"
 #include "core/Formats.h"
@@ -19,6 +21,7 @@
 #include "occurrences/ui/OccurrenceClosingDialog.h"
 #include "core/WindowArguments.h"
 
+#include <QKeyEvent>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -595,6 +598,12 @@ lumiro::ui::RecordWindow* OccurrenceListWindow::createRecord(records::Mode mode,
         }
     }
     return new OccurrenceWindow(session_, registry_, mode, keys, key, QDateTime::currentDateTime());
+}
+
+void OccurrenceListWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (!filterKey(this, event, false))
+        ListWindow::keyPressEvent(event);
 }
 
 } // namespace lumiro::occurrences::ui

@@ -10,6 +10,7 @@
 #include "core/TextCompare.h"
 #include "core/ErrorReport.h"
 #include "core/TextIds.h"
+#include "core/ui/ComboValidation.h"
 #include "core/ui/FormBoxes.h"
 #include "core/ui/InputFilters.h"
 #include "core/ui/Leaving.h"
@@ -157,6 +158,8 @@ CreditRecordWindow::CreditRecordWindow(Session& session, lumiro::ui::WindowRegis
     setHomeField(CreditoField::Fraccao);
 
     connect(forma_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { formaEscolhida(); });
+    // Backspace or "." takes the payment form away (and with it the account).
+    clearsChoiceOnKeys(forma_, {Qt::Key_Backspace, Qt::Key_Period});
     connect(conta_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { contaEscolhida(); });
     connect(pagador_, qOverload<int>(&QComboBox::activated), this, [this] { pagadorEscolhido(); });
     lumiro::ui::onLeave(fraccao_, [this] { return !refuse(fraccaoLida()); });

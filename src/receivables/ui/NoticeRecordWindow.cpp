@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace lumiro::receivables::ui {
 
 using lumiro::ui::named;
@@ -109,11 +111,15 @@ NoticeRecordWindow::NoticeRecordWindow(Session& session, lumiro::ui::WindowRegis
 
     lumiro::ui::onLeave(fraccao_, [this] { return !refuse(fraccaoDeixada()); });
     connect(fraccao_, qOverload<int>(&QComboBox::activated), this, [this] { refuse(fraccaoDeixada()); });
-    for (MaskedBox* box : {emissao, vencimento})
-        onLeave(box, QStringLiteral("303"), [box] {
+    // A notice needs both dates: leaving either box without a date, even
+    // untouched and empty, is refused there.
+    for (const auto& date : {std::pair<MaskedBox*, NoticeField>{emissao, NoticeField::DtEmissao},
+                             std::pair<MaskedBox*, NoticeField>{vencimento, NoticeField::DtVencimento}})
+        lumiro::ui::onLeave(date.first, [this, box = date.first, field = date.second] {
+            if (!editable() || box->isReadOnly())
+                return true;
             const Reading<QDate> d = dates::readBox(box->maskedText());
-            return d && d.value().isValid() ? records::Refusal()
-                                            : records::Refusal(txt::DataDoDocumentoInvalida, NoticeField::DtEmissao);
+            return (d && d.value().isValid()) || !refuse(records::Refusal(txt::DataDoDocumentoInvalida, field));
         });
     onLeaveCorrecting(valor, QStringLiteral("1262"), [](QString& text) { return NoticeRecord::leaveValor(text); });
 

@@ -200,6 +200,11 @@ ReceiptRecordWindow::ReceiptRecordWindow(Session& session, lumiro::ui::WindowReg
 
     connect(forma_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { formaEscolhida(); });
     connect(conta_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { contaEscolhida(); });
+    // A date typed wrong is caught as the box is left; an empty box waits for the save.
+    onLeave(data_, FILE_LOCAL::kLocation, [this] {
+        return dates::readBox(data_->maskedText()) ? records::Refusal()
+                                                   : records::Refusal(txt::DataInvalida, ReciboField::Data);
+    });
     leChequeNasCaixas(this, session_, banco_, nConta_, nDocumento_, FILE_LOCAL::kLocation,
                       [this] { forma_->setCurrentIndex(banking::forma::Cheque); });
     connect(imprimirCommand(), &QAction::triggered, this, &ReceiptRecordWindow::imprimir);

@@ -140,12 +140,31 @@ void ReceivingWindow::buildChoice()
         choice->addWidget(opcao1_, 0, 1);
         connect(condominio_, &CondominiumBox::accepted, this, &ReceivingWindow::condominioAceite);
         opcao2_ = choiceCombo(this, QStringLiteral("cmbOpcao2"));
+        // Backspace takes the whole fraction away, not its last character.
+        lumiro::ui::clearsChoiceOnKeys(opcao2_, {Qt::Key_Backspace});
         lumiro::ui::onFocusIn(opcao2_, [this] { preencheFraccoes(); });
-        onLeave(opcao2_, [this] {
-            const QString text = opcao2_->currentText().trimmed();
-            if (text.isEmpty() || (fraccao_ && text == fraccao_->item()))
-                return true;
-            return fraccaoEscolhida();
+        onLeave(opcao2_, [this] { return fraccaoDeixada(); });
+        // Enter confirms the condominium as leaving does and goes on to the
+        // fraction, which the confirmation enables; a blank box stays.
+        onEnter(opcao1_, [this] {
+            if (opcao1_->currentText().trimmed().isEmpty())
+                return;
+            const lumiro::ui::LeaveChecksPaused confirming;
+            if (condominio_->check())
+                opcao2_->setFocus();
+        });
+        // Enter confirms the fraction as leaving does and goes on to its
+        // payers, unless the irregularities shown took the user elsewhere.
+        onEnter(opcao2_, [this] {
+            if (opcao2_->currentText().trimmed().isEmpty())
+                return;
+            const lumiro::ui::LeaveChecksPaused confirming;
+            const bool ok = fraccaoDeixada();
+            entidade_->setEnabled(true);
+            if (!ok)
+                opcao2_->setFocus();
+            else if (!registry_ || !registry_->openInstance(kIrregularities))
+                entidade_->setFocus();
         });
         connect(opcao2_, qOverload<int>(&QComboBox::activated), this, [this] {
             if (!fraccaoEscolhida())
@@ -179,19 +198,27 @@ void ReceivingWindow::buildChoice()
             if (!confirmaPagador(false))
                 lumiro::ui::focusLater(pagadorBox_);
         });
+        // Enter confirms the payer as leaving does and goes on to the
+        // condominium (enabled by the confirmation), past the payers' list
+        // button.
         onEnter(pagadorBox_, [this] {
             if (pagadorBox_->name().isEmpty()) {
                 warn(txt::CondominoEDePreenchimentoObrigatorio);
                 return;
             }
-            focusNextChild();
+            const lumiro::ui::LeaveChecksPaused confirming;
+            if (confirmaPagador(true))
+                opcao2_->setFocus();
         });
         cmdEntidades_ = new QPushButton(QStringLiteral("..."), this);
         cmdEntidades_->setObjectName(QStringLiteral("CMDEntidades"));
         cmdEntidades_->setEnabled(registry_ && registry_->has(kPayerList));
         connect(cmdEntidades_, &QPushButton::clicked, this, &ReceivingWindow::escolhePagador);
         choice->addWidget(cmdEntidades_, 0, 2);
-        condominio_ = CondominiumBox::create(this, session_, {.checksUnchanged = false}, QStringLiteral("cmbOpcao2"));
+        // Backspace takes the whole condominium away, not its last character.
+        condominio_ = CondominiumBox::create(this, session_,
+                                             {.clearKeys = {Qt::Key_Backspace}, .checksUnchanged = false},
+                                             QStringLiteral("cmbOpcao2"));
         opcao2_ = condominio_->combo();
         connect(condominio_, &CondominiumBox::accepted, this, &ReceivingWindow::condominioDoPagadorAceite);
         lumiro::ui::onFocusIn(opcao2_, [this] { preencheCondominiosDoPagador(); });
@@ -413,6 +440,14 @@ void ReceivingWindow::pagadorEscolhido()
 }
 
 // ---- per payer ----
+
+bool ReceivingWindow::fraccaoDeixada()
+{
+    const QString text = opcao2_->currentText().trimmed();
+    if (text.isEmpty() || (fraccao_ && text == fraccao_->item()))
+        return true;
+    return fraccaoEscolhida();
+}
 
 bool ReceivingWindow::confirmaPagador(bool comDadosPagamento)
 {

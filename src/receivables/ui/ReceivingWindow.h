@@ -95,6 +95,8 @@ private:
     void condominioAceite(const QString& code);
     void preencheFraccoes();
     bool fraccaoEscolhida();
+    // The fraction box left: its text read unless it still names the fraction chosen.
+    bool fraccaoDeixada();
     void pagadorEscolhido();
     // Per payer.
     bool confirmaPagador(bool comDadosPagamento);

@@ -33,6 +33,7 @@
 #include "support/ReportTest.h"
 #include "support/TestDatabase.h"
 #include "support/TestFiles.h"
+#include "support/KeyDriving.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -275,6 +276,19 @@ TEST_P(CorrespondenceWindowTest, TheRegisteredMailGridFollowsItsAddressee)
     emit addressee->activated(0);
     EXPECT_EQ(marks(grid), QStringList(6, X)) << "Proprietário: every row";
     EXPECT_EQ(w->criteria().entidade5, Addressee::Proprietario);
+}
+
+TEST_P(CorrespondenceWindowTest, EnterMovesOnAndADateEnteredTakesANewDayAndMonthOverItsOwn)
+{
+    CorrespondenceWindow* w = open();
+    test::child<QTabWidget>(w, "Pasta")->setCurrentIndex(1);
+    test::settle(); // the tab puts the focus on its first box
+    // The start date typed, Enter to the end date, whose day and month
+    // are then typed over; the year stays.
+    EXPECT_TRUE(test::pressKeys(test::child<QWidget>(w, "msK2Datade"), QStringLiteral("01012025\n0203")).isEmpty());
+    EXPECT_EQ(test::focusedName(), QStringLiteral("msk2Dataate"));
+    EXPECT_EQ(test::child<lumiro::ui::MaskedBox>(w, "msK2Datade")->maskedText(), QStringLiteral("01-01-2025"));
+    EXPECT_EQ(test::child<lumiro::ui::MaskedBox>(w, "msk2Dataate")->maskedText(), QStringLiteral("02-03-2025"));
 }
 
 TEST_P(CorrespondenceWindowTest, TheChoicesOfTheFirstTabFollowTheirRules)

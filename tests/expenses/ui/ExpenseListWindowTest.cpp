@@ -19,6 +19,7 @@
 #include "core/ui/report/ReportPresenter.h"
 #include "shell/ui/MainWindow.h"
 #include "support/ReportTest.h"
+#include "support/KeyDriving.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -231,6 +232,30 @@ TEST_P(ExpenseListWindowTest, TheBoxesRefuseWhatTheirListsLackAndTheThirdPartyFi
     EXPECT_TRUE(leave(fornecedor, consulta).isEmpty());
     w->verCommand()->trigger();
     EXPECT_EQ(keys(w), (QStringList{k(e1_), k(e3_)}));
+}
+
+TEST_P(ExpenseListWindowTest, BackspaceUnchoosesTheCondominiumOrTheThirdPartyWhole)
+{
+    ExpenseListWindow* w = open();
+    ASSERT_TRUE(w);
+    auto* condominio = test::child<QComboBox>(w, "CmbCondominio");
+    auto* fornecedor = test::child<lumiro::ui::NamedCombo>(w, "cmbFornecedor");
+    condominio->setCurrentIndex(condominio->findText(QStringLiteral("A1"), Qt::MatchStartsWith));
+    fornecedor->setCurrentIndex(fornecedor->findText(QStringLiteral("Obras d'Água Lda")));
+    emit fornecedor->activated(fornecedor->currentIndex());
+    ASSERT_FALSE(condominio->currentText().isEmpty());
+    ASSERT_EQ(fornecedor->key(), obras_);
+    for (QComboBox* box : {condominio, static_cast<QComboBox*>(fornecedor)}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_TRUE(test::pressKeys(box, QStringLiteral("\b")).isEmpty());
+        EXPECT_EQ(box->currentText(), QString());
+        EXPECT_EQ(box->currentIndex(), -1);
+        EXPECT_EQ(test::focusedName(), box->objectName());
+    }
+    EXPECT_EQ(fornecedor->key(), 0);
+    // Nothing chosen: every active condominium's expenses of every third party.
+    w->verCommand()->trigger();
+    EXPECT_EQ(keys(w), (QStringList{k(e1_), k(e2_), k(e3_), k(e4_)}));
 }
 
 TEST_P(ExpenseListWindowTest, TheNumberAndDateTitlesFlipAndQueryAgain)

@@ -24,6 +24,7 @@
 #include "occurrences/ui/OccurrenceWindows.h"
 #include "core/ui/report/ReportPresenter.h"
 #include "support/ReportTest.h"
+#include "support/KeyDriving.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -334,6 +335,32 @@ TEST_P(ExpenseRecordWindowTest, ThePaymentBoxesFollowTheDateTheFormAndTheChequeR
     data->setMaskedText(QString());
     EXPECT_EQ(forma->currentIndex(), -1);
     EXPECT_FALSE(forma->isEnabled());
+}
+
+TEST_P(ExpenseRecordWindowTest, BackspaceOrAFullStopInThePaymentFormTakesFormAccountAndNumberAway)
+{
+    for (const char* key : {"\b", "."}) {
+        SCOPED_TRACE(key);
+        auto w = open("inserir", {false, 0, QStringLiteral("C2"), QStringLiteral("Águas do Vale")});
+        fill(w.get());
+        auto* forma = child<QComboBox>(w.get(), "cmbFormaPag");
+        auto* banco = child<QComboBox>(w.get(), "cmbBanco");
+        auto* numero = child<QLineEdit>(w.get(), "txtNCheque");
+        QStringList seen = test::pressKeys(child<QWidget>(w.get(), "DtPagamento"), QStringLiteral("05032024"));
+        seen += test::pressKeys(forma, QStringLiteral("T"));
+        seen += test::pressKeys(numero, QStringLiteral("TR-7"));
+        ASSERT_EQ(forma->currentIndex(), banking::forma::Transferencia);
+        ASSERT_EQ(banco->currentData().toLongLong(), principal_);
+        seen += test::pressKeys(forma, QString::fromLatin1(key));
+        EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(forma->currentIndex(), -1);
+        EXPECT_EQ(banco->currentIndex(), -1);
+        EXPECT_FALSE(banco->isEnabled());
+        EXPECT_EQ(numero->text(), QString());
+        EXPECT_EQ(test::focusedName(), QStringLiteral("cmbFormaPag"));
+        // The payment date stays: another form can be chosen at once.
+        EXPECT_EQ(child<lumiro::ui::MaskedBox>(w.get(), "DtPagamento")->maskedText(), QStringLiteral("05-03-2024"));
+    }
 }
 
 TEST_P(ExpenseRecordWindowTest, TheFramesOpenOnlyOnceTheFourChoicesAreMade)

@@ -17,6 +17,7 @@
 #include "core/ui/MaskedBox.h"
 #include "core/ui/NamedCombo.h"
 #include "core/ui/WindowRegistry.h"
+#include "support/KeyDriving.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -220,6 +221,30 @@ TEST_P(PaymentRunWindowTest, AmountsAreCheckedWhenLeftAndARefusedRunOffersNoLett
     EXPECT_TRUE(cartas_.empty());
     EXPECT_TRUE(documento(documentos_[0]).isNull(u"DtPag"));
     EXPECT_EQ(w->grid()->rowCount(), 2);
+}
+
+TEST_P(PaymentRunWindowTest, ByKeysEnterMovesOnEverywhereAndARefusedDateIsEmptiedAndKeepsTheFocus)
+{
+    auto w = open();
+    chooseThirdParty(w.get(), QStringLiteral("Limpezas Sol"));
+    ASSERT_EQ(w->grid()->rowCount(), 2);
+    // An amount typed into the grid, then Enter: the grid is left as by Tab.
+    w->grid()->setCurrentIndex(w->grid()->gridModel()->index(0, PaymentRunWindow::Liquidar));
+    EXPECT_TRUE(test::pressKeys(w->grid(), QStringLiteral("5\n")).isEmpty());
+    EXPECT_EQ(w->grid()->text(0, PaymentRunWindow::Liquidar), QStringLiteral("5"));
+    EXPECT_NE(test::focusedName(), QStringLiteral("Quadro"));
+
+    auto* data = child<lumiro::ui::MaskedBox>(w.get(), "mkbDtPAg");
+    EXPECT_EQ(test::pressKeys(data, QStringLiteral("3102\t")), QStringList{texto(txt::DataInvalida)});
+    EXPECT_EQ(test::focusedName(), QStringLiteral("mkbDtPAg"));
+    EXPECT_EQ(data->maskedText(), QStringLiteral("__-__-____"));
+    // A good date: Enter goes on to the payment form; saving without one
+    // says so and puts the focus there.
+    EXPECT_TRUE(test::pressKeys(data, QStringLiteral("20032024\n")).isEmpty());
+    EXPECT_NE(test::focusedName(), QStringLiteral("mkbDtPAg"));
+    EXPECT_EQ(test::answering(1, [&] { w->command(PaymentRunWindow::Gravar)->trigger(); }),
+              QStringList{texto(txt::InsiraAFormaDePagamento)});
+    EXPECT_EQ(test::focusedName(), QStringLiteral("cmbFormaPag"));
 }
 
 TEST_P(PaymentRunWindowTest, RevenuesAreReceivedWithoutLetterOrCheque)

@@ -20,6 +20,7 @@
 #include "shell/ui/MainWindow.h"
 #include "support/Fixtures.h"
 #include "support/ReportTest.h"
+#include "support/KeyDriving.h"
 #include "support/WidgetTest.h"
 
 #include <QCalendarWidget>
@@ -182,9 +183,6 @@ TEST_P(AgendaListWindowTest, TheDayShowsItsTasksByStateAndFilter)
     EXPECT_EQ(column(grid, 1), (QStringList{"10-03-2025", "08-03-2025 09:00", "12-03-2025 09:00"}));
 }
 
-// The calendar names the month and the days of the week in the user's
-// language, which the program makes the default locale; the grid's dates
-// stay the program's own "dd-mm-yyyy" whatever the language.
 // At the size the list opens with, every cell shows its text whole, the
 // conclusion's date and time in the last column among them.
 TEST_P(AgendaListWindowTest, EveryColumnShowsWholeAtTheSizeTheListOpensWith)
@@ -207,6 +205,28 @@ TEST_P(AgendaListWindowTest, EveryColumnShowsWholeAtTheSizeTheListOpensWith)
     }
 }
 
+TEST_P(AgendaListWindowTest, EnterMovesOnAndEscapeClosesTheList)
+{
+    AgendaListWindow* w = openList();
+    ASSERT_TRUE(w);
+    // A field chosen: Enter walks field, condition and value like Tab.
+    auto* campo = test::child<QComboBox>(w, "cmbCampo");
+    campo->setCurrentIndex(1);
+    EXPECT_TRUE(test::pressKeys(campo, QStringLiteral("\n")).isEmpty());
+    EXPECT_EQ(test::focusedName(), QStringLiteral("cmbCondicao"));
+    EXPECT_TRUE(test::pressKeys(test::child<QWidget>(w, "cmbCondicao"), QStringLiteral("\n")).isEmpty());
+    EXPECT_EQ(test::focusedName(), QStringLiteral("txtValor"));
+    for (const char* box : {"cmbCampo", "txtValor"}) {
+        SCOPED_TRACE(box);
+        test::activate(w);
+        EXPECT_TRUE(test::pressKeys(test::child<QWidget>(w, box), QStringLiteral("\x1b")).isEmpty());
+        EXPECT_FALSE(w->isVisible());
+    }
+}
+
+// The calendar names the month and the days of the week in the user's
+// language, which the program makes the default locale; the grid's dates
+// stay the program's own "dd-mm-yyyy" whatever the language.
 TEST_P(AgendaListWindowTest, TheCalendarNamesMonthsAndDaysInTheUsersLanguage)
 {
     task(QDateTime(kDay, QTime(11, 15)), QStringLiteral("Vistoria"));

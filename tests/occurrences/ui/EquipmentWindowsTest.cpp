@@ -2,6 +2,7 @@
 // inserted from the shell's command with a type added through the type
 // list, the rights that enable "Gravar", and the deletion always asked.
 #include "core/LookupRecord.h"
+#include "support/KeyDriving.h"
 #include "core/ui/LookupWindow.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/NamedCombo.h"
@@ -126,6 +127,23 @@ TEST_P(EquipmentWindowsTest, AnItemIsInsertedFromTheMenuWithATypeAddedOnTheWay)
     EXPECT_EQ(list->grid()->text(0, 2), QStringLiteral("Bomba de água"));
     EXPECT_EQ(list->grid()->text(0, 3), QStringLiteral("Bombas"));
     list->close();
+}
+
+TEST_P(EquipmentWindowsTest, EnterInTheFilterGoesFromConditionToValueAndSearches)
+{
+    item(QStringLiteral("EQ-1"));
+    item(QStringLiteral("EQ-2"));
+    auto* list = new EquipmentListWindow(session(), &registry_, {&session(), nullptr, QString(), {}, std::nullopt});
+    windows_.emplace_back(list);
+    test::activate(list);
+    ASSERT_EQ(list->grid()->rowCount(), 2);
+    // "Código" "=": Enter in the condition goes to the value, Enter there searches.
+    test::child<QComboBox>(list, "cmbCampo")->setCurrentIndex(0);
+    test::child<QComboBox>(list, "cmbCondicao")->setCurrentIndex(3);
+    EXPECT_TRUE(test::pressKeys(test::child<QComboBox>(list, "cmbCondicao"), QStringLiteral("\nEQ-2\n")).isEmpty());
+    EXPECT_EQ(test::child<QLineEdit>(list, "txtValor")->text(), QStringLiteral("EQ-2"));
+    ASSERT_EQ(list->grid()->rowCount(), 1);
+    EXPECT_EQ(list->grid()->text(0, 1), QStringLiteral("EQ-2"));
 }
 
 TEST_P(EquipmentWindowsTest, GravarFollowsTheAlterRightAlsoWhenInserting)

@@ -4,6 +4,7 @@
 // active, a failed alteration, the deletion always asked, and the sheet
 // (report 78) printed after a save.
 #include "core/Formats.h"
+#include "support/KeyDriving.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/NamedCombo.h"
 #include "core/ui/WindowRegistry.h"
@@ -228,6 +229,19 @@ TEST_P(OccurrenceWindowsTest, TheListRefusesAFilterThatDoesNotReadAndOpensNothin
     EXPECT_EQ(answering(1, [&] { l->grid()->rowActivated(row); }), QStringList{warning});
     EXPECT_FALSE(l->record());
     EXPECT_TRUE(l->isEnabled());
+}
+
+TEST_P(OccurrenceWindowsTest, EnterInTheFilterValueSearchesAtOnce)
+{
+    for (int i = 0; i < 3; ++i)
+        stored("0031 - Jardim do Mar");
+    OccurrenceListWindow* l = list();
+    ASSERT_EQ(l->grid()->rowCount(), 3);
+    test::child<QComboBox>(l, "cmbCampo")->setCurrentIndex(0);
+    test::child<QComboBox>(l, "cmbCondicao")->setCurrentIndex(3);
+    EXPECT_TRUE(test::pressKeys(test::child<QLineEdit>(l, "txtValor"), QStringLiteral("2\n")).isEmpty());
+    ASSERT_EQ(l->grid()->rowCount(), 1);
+    EXPECT_EQ(l->grid()->text(0, 1), QStringLiteral("2"));
 }
 
 TEST_P(OccurrenceWindowsTest, AFailedAlterationKeepsTheWindowAndTheInput)

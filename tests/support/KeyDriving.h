@@ -1,0 +1,67 @@
+#pragma once
+
+// A window driven by the keyboard alone, as a clerk types: keys pressed on
+// whichever control has the focus by then, and where the focus ends.
+#include "support/WidgetTest.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+
+namespace lumiro::test {
+
+// Gives `box` the focus (a masked box wholly selected, so that typing
+// replaces it; any other box with the cursor at its end; leaving the box
+// that had the focus may show a message too) and presses `keys` one by one
+// on whichever control has the focus by then: "\n" is Enter, "\t" Tab, "\b"
+// Backspace, "\x1b" Escape, any other character is typed. Answers every
+// message box shown on the way with its first button; returns their texts,
+// in order.
+inline QStringList pressKeys(QWidget* box, const QString& keys)
+{
+    if (QApplication::activeWindow() != box->window())
+        QApplication::setActiveWindow(box->window());
+    QStringList seen;
+    answerMessageBoxes(&seen, QStringList(int(keys.size()) + 2, QString()));
+    box->setFocus();
+    settle();
+    if (auto* edit = qobject_cast<QLineEdit*>(box)) {
+        if (edit->inputMask().isEmpty())
+            edit->end(false);
+        else
+            edit->selectAll();
+    } else if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit()) {
+        combo->lineEdit()->end(false);
+    }
+    for (const QChar c : keys) {
+        QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+        switch (c.unicode()) {
+        case '\n': QTest::keyClick(at, Qt::Key_Return); break;
+        case '\t': QTest::keyClick(at, Qt::Key_Tab); break;
+        case '\b': QTest::keyClick(at, Qt::Key_Backspace); break;
+        case 0x1b: QTest::keyClick(at, Qt::Key_Escape); break;
+        default: QTest::keyClicks(at, QString(c)); break;
+        }
+        settle();
+    }
+    prompter().disarm();
+    return seen;
+}
+
+// The object name of the control that has the focus ("" when none; an
+// editable combo's when its line edit has it): the application's, or the
+// last one of `window` (another window, such as a notice it opened, may be
+// the active one).
+inline QString focusedName(const QWidget* window = nullptr)
+{
+    QWidget* f = window ? window->focusWidget() : QApplication::focusWidget();
+    if (auto* combo = f ? qobject_cast<QComboBox*>(f->parentWidget()) : nullptr; combo && combo->lineEdit() == f)
+        f = combo;
+    return f ? f->objectName() : QString();
+}
+
+} // namespace lumiro::test
