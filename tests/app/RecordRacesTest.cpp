@@ -28,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 using namespace lumiro;
@@ -86,6 +88,10 @@ struct Race {
     std::function<QString(Session&, int round)> first;
     std::function<QString(Session&, int round)> second;
     std::function<void(db::Database&, int round, const QString& first, const QString& second)> holds;
+    // A statement the second writer sends only once the first has ended
+    // (where it does not wait for the first by itself, it then works on
+    // what it read before the first's commit): the start of its text.
+    QString secondWaitsBefore{};
 };
 
 // Exactly one of two writers done, the other refused with `refusal`.
@@ -121,9 +127,26 @@ protected:
                 SCOPED_TRACE(testing::Message() << race.what << ", round " << round);
                 if (race.given)
                     race.given(db(), round);
+                std::mutex m;
+                std::condition_variable cv;
+                bool firstEnded = false;
+                b.db->listen([&](const QString& sql) {
+                    if (race.secondWaitsBefore.isEmpty() || !sql.startsWith(race.secondWaitsBefore))
+                        return;
+                    std::unique_lock lock(m);
+                    cv.wait(lock, [&] { return firstEnded; });
+                });
                 const auto [first, second] = test::race(
-                    a, b, [&](Session& s) { return guarded([&] { return race.first(s, round); }); },
+                    a, b,
+                    [&](Session& s) {
+                        const QString answer = guarded([&] { return race.first(s, round); });
+                        std::lock_guard lock(m);
+                        firstEnded = true;
+                        cv.notify_all();
+                        return answer;
+                    },
                     [&](Session& s) { return guarded([&] { return race.second(s, round); }); });
+                b.db->listen({});
                 race.holds(db(), round, first, second);
             }
     }
@@ -275,7 +298,8 @@ TEST_P(RecordRacesTest, EveryRaceEndsWithARefusalOrBothWritesDoneRight)
                                                 "WHERE Nome IN (?, ?)"),
                              {QStringLiteral("Conta A %1").arg(round), QStringLiteral("Conta B %1").arg(round)}),
                        2);
-         }},
+         },
+         QStringLiteral("INSERT INTO contas.TTipoConta")},
         {"a receipt counter set while a receipt is numbered",
          nullptr,
          [](Session& s, int round) { return receiptNumbered(s, round, QDate(2024, 3, 1)); },
