@@ -3,6 +3,7 @@
 #include "core/Dates.h"
 #include "core/EstadoCondominio.h"
 #include "core/Formats.h"
+#include "core/HeldRows.h"
 #include "core/RecordColumns.h"
 #include "core/RecordWriter.h"
 #include "core/TextIds.h"
@@ -62,6 +63,27 @@ std::optional<QString> lockedCondominium(db::Database& db, const QString& code)
                                      + db.dialect().forUpdate(),
                                  {code.trimmed()});
     return row ? std::optional(row->text(u"CodCondominio").trimmed()) : std::nullopt;
+}
+
+// The condominium named in the list's policy record, its row held, with the
+// row of the condominium the altered policy `codSeguro` (0 when inserting)
+// belongs to now: both in code order, as every writer holds condominiums.
+// The name is looked up again under the holds (renamed meanwhile: none).
+std::optional<QString> listedCondominium(db::Database& db, const QString& name, std::int64_t codSeguro)
+{
+    QStringList codes;
+    if (codSeguro != 0)
+        if (const auto stored = db.queryOne(QStringLiteral("SELECT CodCondominio FROM TSeguro WHERE CodSeguro = ?"),
+                                            {codSeguro}))
+            codes << stored->text(u"CodCondominio");
+    const std::optional<QString> named = condominiumCode(db, name);
+    if (named)
+        codes << *named;
+    records::holdCondominiums(db, codes);
+    const std::optional<QString> held = condominiumCode(db, name);
+    if (!held || !named || held->trimmed() != named->trimmed())
+        return std::nullopt;
+    return held;
 }
 
 // A policy's row; a deletion finds it gone as the policy's own warning.
@@ -224,9 +246,9 @@ Result Policies::save(Session& session, records::Mode mode, std::int64_t codSegu
                  // checks then run under the lock, in their order; the
                  // insurer is looked up again under its own lock: it may have
                  // been deleted since the window checked.
-                 const std::optional<QString> codCondominio = fromCondominium
-                                                                  ? lockedCondominium(db, condominium)
-                                                                  : condominiumCode(db, form.condominio, true);
+                 const std::optional<QString> codCondominio =
+                     fromCondominium ? lockedCondominium(db, condominium)
+                                     : listedCondominium(db, form.condominio, inserting ? 0 : codSeguro);
                  if (const Refusal r = validate(db, form, condominium))
                      return r;
                  if (!codCondominio)
@@ -240,6 +262,21 @@ Result Policies::save(Session& session, records::Mode mode, std::int64_t codSegu
                      return Refusal(txt::RegistoInexistente, PolicyField::Companhia);
                  written.codCompanhia = *codCompanhia;
                  written.codCondominio = *codCondominio;
+                 return Refusal();
+             },
+         .check =
+             [&](db::Database& db) {
+                 // An active policy stays where it is: moved, it would leave
+                 // its condominium without an active policy and could give
+                 // the other a second one. It is made inactive in the list
+                 // first, then moved.
+                 if (inserting || fromCondominium)
+                     return Refusal();
+                 const auto stored = db.queryOne(
+                     QStringLiteral("SELECT CodCondominio, Activa FROM TSeguro WHERE CodSeguro = ?"), {codSeguro});
+                 if (stored && stored->boolean(u"Activa")
+                     && stored->text(u"CodCondominio").trimmed() != written.codCondominio.trimmed())
+                     return Refusal(txt::UmaApoliceActivaNaoPodeMudar, PolicyField::Condominio);
                  return Refusal();
              },
          .more =

@@ -1,9 +1,13 @@
 #include "Backup.h"
 
+#include "banking/FormaPagamento.h"
+#include "banking/Ledger.h"
+
 #include "core/DataFolderLock.h"
 #include "core/Dates.h"
 #include "core/Rights.h"
 #include "core/Session.h"
+#include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/db/DatabaseOpener.h"
 #include "core/db/Schema.h"
@@ -16,6 +20,7 @@
 #include <QRandomGenerator>
 
 #include <optional>
+#include <vector>
 #include <stdexcept>
 
 namespace lumiro::maintenance {
@@ -121,19 +126,142 @@ void dropStamp(const QString& file, const QString& key)
     copy->exec(QStringLiteral("DROP TABLE IF EXISTS ") + kStampTable);
 }
 
-// For a pair copied before copies were stamped: every receipt that a bank
-// movement of the accounts file settles is in the main file. An accounts
-// file newer than its main file names receipts the main file lacks.
-bool receiptsOfMovementsExist(db::Database& db)
+// A document kind that bank movements link to, as the main file keeps it:
+// its table and key, the column of its payment form, the rows that may
+// carry a link (expenses and revenues once paid or received) and the
+// column that orders them in time (codes as made; payments by their date).
+struct LinkedKind {
+    QString kind; // TMovimentosDocumentos.TipoDoc, also the posting side
+    QString table;
+    QString key;
+    QString form;
+    QString linkable;
+    QString order;
+};
+
+const std::vector<LinkedKind>& linkedKinds()
+{
+    static const std::vector<LinkedKind> kinds{
+        {QStringLiteral("R"), QStringLiteral("TRecibo"), QStringLiteral("CodRecibo"), QStringLiteral("TipoDoc"),
+         QStringLiteral("1 = 1"), QStringLiteral("CodRecibo")},
+        {QStringLiteral("C"), QStringLiteral("TCredito"), QStringLiteral("CodCredito"), QStringLiteral("TipoDoc"),
+         QStringLiteral("1 = 1"), QStringLiteral("CodCredito")},
+        {QStringLiteral("D"), QStringLiteral("TDespesa"), QStringLiteral("CodDespesa"), QStringLiteral("FormPagam"),
+         QStringLiteral("x.DtPag IS NOT NULL AND COALESCE(x.E, 0) = 0"), QStringLiteral("DtPag")},
+        {QStringLiteral("RE"), QStringLiteral("TDespesa"), QStringLiteral("CodDespesa"), QStringLiteral("FormPagam"),
+         QStringLiteral("x.DtPag IS NOT NULL AND COALESCE(x.E, 0) <> 0"), QStringLiteral("DtPag")},
+    };
+    return kinds;
+}
+
+// For a pair copied before copies were stamped: whether its two files agree
+// on every link between them, both ways.
+// - Every document a bank movement of the accounts file is linked to is in
+//   the main file, of its kind (an expense paid, a revenue received): an
+//   accounts file newer than its main file names documents, or payments,
+//   that the main file lacks.
+// - Every document of the main file whose payment form posts its movement
+//   by itself (the settings row's switch) and that is newer than every
+//   document of its kind the accounts file links has its link: a main file
+//   newer than its accounts file holds documents whose movements the
+//   accounts file lacks. Documents older than a linked one (made before the
+//   switch was set, or their movement deleted by hand) ask for nothing.
+bool linksAgree(db::Database& db)
 {
     const QString links = db::schema::accountsSchema + QStringLiteral(".TMovimentosDocumentos");
-    if (!db.tableExists(links) || !db.tableExists(QStringLiteral("TRecibo")))
+    if (!db.tableExists(links))
         return true;
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 d WHERE UPPER(d.TipoDoc) = 'R' AND NOT EXISTS "
-                                    "(SELECT 1 FROM TRecibo r WHERE r.CodRecibo = d.NidDocumento)")
-                         .arg(links))
-               .toInt()
-           == 0;
+    std::optional<SetupRow> setup;
+    if (db.tableExists(QStringLiteral("TSetup")) && db.queryOne(QStringLiteral("SELECT 1 FROM TSetup")))
+        setup = SetupRow::read(db);
+    const QString linkOf = QStringLiteral("SELECT 1 FROM %1 d WHERE d.NidDocumento = x.%2 AND UPPER(TRIM(d.TipoDoc)) = ?");
+    for (const LinkedKind& k : linkedKinds()) {
+        if (!db.tableExists(k.table))
+            continue;
+        const QString linked = linkOf.arg(links, k.key);
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 d WHERE UPPER(TRIM(d.TipoDoc)) = ? AND NOT EXISTS "
+                                     "(SELECT 1 FROM %2 x WHERE x.%3 = d.NidDocumento AND %4)")
+                          .arg(links, k.table, k.key, k.linkable),
+                      {k.kind})
+                .toInt()
+            != 0)
+            return false;
+        if (!setup)
+            continue;
+        // The payment forms that post by themselves on this kind's side; a
+        // document without a form counts as "Outra".
+        QStringList marks;
+        db::Params params{k.kind};
+        for (const QString& letra : [] {
+                 QStringList all{QString()};
+                 for (const banking::FormaPagamento& f : banking::formasPagamento())
+                     all << f.letra;
+                 return all;
+             }()) {
+            if (banking::Ledger::lancamentoAutomatico(*setup, k.kind, letra)) {
+                marks << QStringLiteral("?");
+                params.push_back(letra);
+            }
+        }
+        if (marks.isEmpty())
+            continue;
+        const db::Value newestLinked =
+            db.scalar(QStringLiteral("SELECT MAX(x.%1) FROM %2 x WHERE %3 AND EXISTS (%4)")
+                          .arg(k.order, k.table, k.linkable, linked),
+                      {k.kind});
+        QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 x WHERE %2 AND COALESCE(x.Valor, 0) <> 0 AND NOT EXISTS (%3) "
+                                     "AND UPPER(TRIM(COALESCE(x.%4, ''))) IN (%5)")
+                          .arg(k.table, k.linkable, linked, k.form, marks.join(QStringLiteral(", ")));
+        if (!newestLinked.isNull()) {
+            sql += QStringLiteral(" AND x.%1 > ?").arg(k.order);
+            params.push_back(newestLinked);
+        }
+        if (db.scalar(sql, params).toInt() != 0)
+            return false;
+    }
+    return true;
+}
+
+// Whether two files are a sound pair of this program's databases (see
+// checkPair); `stamp` receives the stamp a sound stamped pair carries.
+PairCheck checkCopies(const QString& main, const QString& accounts, const QString& key, CheckDepth depth,
+                      std::optional<PairStamp>* stamp)
+{
+    if (!QFileInfo(main).isFile() || !QFileInfo(accounts).isFile() || QFileInfo(main).size() == 0
+        || QFileInfo(accounts).size() == 0)
+        return PairCheck::NotOurs;
+    try {
+        auto db = db::SqliteDatabase::open(main, key, db::SqliteDatabase::OpenMode::Existing);
+        if (!db->keyWorks())
+            return PairCheck::NotOurs;
+        db->attach(accounts, db::schema::accountsSchema, key);
+        if (!db->keyWorks(db::schema::accountsSchema))
+            return PairCheck::NotOurs;
+        if (!db::schema::holdsStore(*db, db::schema::Store::Main) || !db::schema::holdsStore(*db, db::schema::Store::Accounts))
+            return PairCheck::NotOurs;
+        if (!db->integrityProblems(depth == CheckDepth::Quick).isEmpty())
+            return PairCheck::NotOurs;
+        if (db::schema::storedRevision(*db, db::schema::Store::Main) > db::schema::revision()
+            || db::schema::storedRevision(*db, db::schema::Store::Accounts) > db::schema::revision())
+            return PairCheck::Newer;
+        if (depth == CheckDepth::Whole) {
+            const std::optional<PairStamp> mainStamp = readStamp(*db, QStringLiteral("main"));
+            const std::optional<PairStamp> accountsStamp = readStamp(*db, db::schema::accountsSchema);
+            const bool stamped = db->tableExists(QStringLiteral("main.") + kStampTable)
+                                 || db->tableExists(db::schema::accountsSchema + QLatin1Char('.') + kStampTable);
+            if (stamped) {
+                if (!mainStamp || !accountsStamp || mainStamp->id != accountsStamp->id)
+                    return PairCheck::Apart;
+            } else if (!linksAgree(*db)) {
+                return PairCheck::Apart;
+            }
+            if (stamp)
+                *stamp = mainStamp;
+        }
+    } catch (const db::DbError&) {
+        return PairCheck::NotOurs;
+    }
+    return PairCheck::Sound;
 }
 
 // The shared lock of the open connection made exclusive for a scope, and
@@ -247,11 +375,48 @@ Outcome backupServer(Session& session, const CopyChoice& target)
     return success(txt::CopiaDeSegurancaEfectuadaComSucesso);
 }
 
-Outcome restoreSqlite(Session& session, const CopyChoice& source, const Steps& steps, const ConfirmRestore& confirm)
+// The data folder kept to this program from the first copy of a restore to
+// the opening of the restored pair: the shared lock of the open connection
+// made exclusive (handed over when the connection closes), or a lock of its
+// own when no database is open.
+class RestoreLock {
+public:
+    RestoreLock(Session& session, const QString& folder)
+    {
+        if (auto* db = dynamic_cast<db::SqliteDatabase*>(session.database.get()); db && db->folderLock()) {
+            connection_ = db;
+            ok_ = db->folderLock()->makeExclusive();
+        } else {
+            own_ = files::DataFolderLock::take(folder, files::DataFolderLock::Mode::Exclusive);
+            ok_ = own_ != nullptr;
+        }
+    }
+    // Other programs let in again, nothing having been replaced.
+    ~RestoreLock()
+    {
+        if (connection_ && ok_)
+            connection_->folderLock()->makeShared();
+    }
+    bool ok() const { return ok_; }
+    // The lock, out of the connection about to be closed.
+    std::unique_ptr<files::DataFolderLock> take()
+    {
+        if (connection_) {
+            own_ = connection_->releaseFolderLock();
+            connection_ = nullptr;
+        }
+        return std::move(own_);
+    }
+
+private:
+    db::SqliteDatabase* connection_ = nullptr;
+    std::unique_ptr<files::DataFolderLock> own_;
+    bool ok_ = false;
+};
+
+Outcome refusalOf(PairCheck check)
 {
-    const InstallSettings& s = session.install;
-    QDateTime madeAt;
-    switch (checkPair(source.main, source.contas, s.databasePassword, CheckDepth::Whole, &madeAt)) {
+    switch (check) {
     case PairCheck::NotOurs:
         return {false, txt::OFicheiroEscolhidoNaoEUma, 0, MessageKind::Warning, QStringLiteral("not a sound pair")};
     case PairCheck::Newer:
@@ -262,36 +427,28 @@ Outcome restoreSqlite(Session& session, const CopyChoice& source, const Steps& s
     case PairCheck::Sound:
         break;
     }
-    // Everything entered since the copy was made goes: the user says so
-    // before anything is closed, and is not asked while another program
-    // holds the databases (the restore would stop there).
-    if (confirm) {
-        if (auto* db = dynamic_cast<db::SqliteDatabase*>(session.database.get())) {
-            const ExclusiveScope alone(*db, s.databaseFolder());
-            if (!alone.ok())
-                return inUseElsewhere();
-        }
-        if (!confirm(RestoreQuestion{source.main, madeAt}))
-            return {false, 0, 0, MessageKind::Information, QStringLiteral("not confirmed")};
-    }
-    // The program's own connection goes first: its lock is shared.
-    session.database.reset();
-    auto lock = files::DataFolderLock::take(s.databaseFolder(), files::DataFolderLock::Mode::Exclusive);
-    auto reopen = [&session, &lock] {
-        lock.reset();
-        session.database = db::openDatabases(session.install);
-    };
-    if (!lock) {
-        reopen();
+    return {};
+}
+
+Outcome restoreSqlite(Session& session, const CopyChoice& source, const Steps& steps, const ConfirmRestore& confirm)
+{
+    const InstallSettings& s = session.install;
+    // No other program uses the databases from here on: the files that go
+    // live are the copies checked below, taken while nobody can change the
+    // live pair, and no other restore writes the same copies.
+    RestoreLock folder(session, s.databaseFolder());
+    if (!folder.ok())
         return inUseElsewhere();
-    }
     const QString mainNew = s.mainDatabasePath() + QStringLiteral(".new");
     const QString contasNew = s.accountsDatabasePath() + QStringLiteral(".new");
-    std::unique_ptr<db::Database> opened;
-    QString problem;
     // What a restore stopped dead left of its copies (a journal among them)
     // never meets the new ones.
     removeFiles({mainNew, contasNew});
+    // The chosen pair is copied first, and only the copies are checked and
+    // put in place: a chosen file replaced while the question waits is
+    // never restored. An unstamped copy is dated by the chosen main file.
+    const QDateTime chosenMainTime = QFileInfo(source.main).lastModified();
+    QDateTime madeAt;
     try {
         if (!db::livepair::copyDurably(source.main, mainNew))
             throw std::runtime_error("cannot copy the main file");
@@ -299,13 +456,33 @@ Outcome restoreSqlite(Session& session, const CopyChoice& source, const Steps& s
         if (!db::livepair::copyDurably(source.contas, contasNew))
             throw std::runtime_error("cannot copy the accounts file");
         call(steps, QStringLiteral("accounts copied"));
+        std::optional<PairStamp> stamp;
+        const PairCheck check = checkCopies(mainNew, contasNew, s.databasePassword, CheckDepth::Whole, &stamp);
+        if (check != PairCheck::Sound) {
+            removeFiles({mainNew, contasNew});
+            return refusalOf(check);
+        }
+        madeAt = stamp ? stamp->madeAt : chosenMainTime;
         dropStamp(mainNew, s.databasePassword);
         dropStamp(contasNew, s.databasePassword);
         call(steps, QStringLiteral("unstamped"));
-        // Byte copies of a pair fully checked above: the quick check reads
-        // them back through the key.
-        if (checkPair(mainNew, contasNew, s.databasePassword, CheckDepth::Quick) != PairCheck::Sound)
-            throw std::runtime_error("the copies are not sound");
+    } catch (const std::exception& e) {
+        removeFiles({mainNew, contasNew});
+        return failure(QString::fromStdString(e.what()));
+    }
+    // Everything entered since the copy was made goes: the user says so
+    // before anything is closed.
+    if (confirm && !confirm(RestoreQuestion{source.main, madeAt})) {
+        removeFiles({mainNew, contasNew});
+        return {false, 0, 0, MessageKind::Information, QStringLiteral("not confirmed")};
+    }
+    // The program's own connection closes; the data folder stays this
+    // program's.
+    std::unique_ptr<files::DataFolderLock> lock = folder.take();
+    session.database.reset();
+    std::unique_ptr<db::Database> opened;
+    QString problem;
+    try {
         db::livepair::replace(s, mainNew, contasNew, steps);
         opened = db::openDatabasesHolding(s);
         call(steps, QStringLiteral("reopened"));
@@ -320,7 +497,8 @@ Outcome restoreSqlite(Session& session, const CopyChoice& source, const Steps& s
         } catch (const std::exception& e) {
             problem += QStringLiteral("; ") + QString::fromStdString(e.what());
         }
-        reopen();
+        lock.reset();
+        session.database = db::openDatabases(s);
         return failure(problem);
     }
     db::livepair::commit(s);
@@ -348,6 +526,14 @@ Outcome inUseElsewhere()
             QStringLiteral("in use elsewhere")};
 }
 
+std::optional<Outcome> refusedUnlessAdministrator(Session& session)
+{
+    if (rights::administratorOnly(session).allowed)
+        return std::nullopt;
+    return Outcome{false, txt::UtilizadorSemPermissaoDeAcederA, 0, MessageKind::Warning,
+                   QStringLiteral("not an administrator")};
+}
+
 QString RestoreQuestion::text(const Session& session) const
 {
     return session.text(txt::VaiReporACopiaDeSeguranca)
@@ -357,41 +543,11 @@ QString RestoreQuestion::text(const Session& session) const
 PairCheck checkPair(const QString& main, const QString& accounts, const QString& key, CheckDepth depth,
                     QDateTime* madeAt)
 {
-    if (!QFileInfo(main).isFile() || !QFileInfo(accounts).isFile() || QFileInfo(main).size() == 0
-        || QFileInfo(accounts).size() == 0)
-        return PairCheck::NotOurs;
-    try {
-        auto db = db::SqliteDatabase::open(main, key, db::SqliteDatabase::OpenMode::Existing);
-        if (!db->keyWorks())
-            return PairCheck::NotOurs;
-        db->attach(accounts, db::schema::accountsSchema, key);
-        if (!db->keyWorks(db::schema::accountsSchema))
-            return PairCheck::NotOurs;
-        if (!db::schema::holdsStore(*db, db::schema::Store::Main) || !db::schema::holdsStore(*db, db::schema::Store::Accounts))
-            return PairCheck::NotOurs;
-        if (!db->integrityProblems(depth == CheckDepth::Quick).isEmpty())
-            return PairCheck::NotOurs;
-        if (db::schema::storedRevision(*db, db::schema::Store::Main) > db::schema::revision()
-            || db::schema::storedRevision(*db, db::schema::Store::Accounts) > db::schema::revision())
-            return PairCheck::Newer;
-        if (depth == CheckDepth::Whole) {
-            const std::optional<PairStamp> mainStamp = readStamp(*db, QStringLiteral("main"));
-            const std::optional<PairStamp> accountsStamp = readStamp(*db, db::schema::accountsSchema);
-            const bool stamped = db->tableExists(QStringLiteral("main.") + kStampTable)
-                                 || db->tableExists(db::schema::accountsSchema + QLatin1Char('.') + kStampTable);
-            if (stamped) {
-                if (!mainStamp || !accountsStamp || mainStamp->id != accountsStamp->id)
-                    return PairCheck::Apart;
-            } else if (!receiptsOfMovementsExist(*db)) {
-                return PairCheck::Apart;
-            }
-            if (madeAt)
-                *madeAt = mainStamp ? mainStamp->madeAt : QFileInfo(main).lastModified();
-        }
-    } catch (const db::DbError&) {
-        return PairCheck::NotOurs;
-    }
-    return PairCheck::Sound;
+    std::optional<PairStamp> stamp;
+    const PairCheck check = checkCopies(main, accounts, key, depth, &stamp);
+    if (check == PairCheck::Sound && depth == CheckDepth::Whole && madeAt)
+        *madeAt = stamp ? stamp->madeAt : QFileInfo(main).lastModified();
+    return check;
 }
 
 void copyOpenPair(db::SqliteDatabase& db, const QString& key, const QString& main, const QString& accounts,

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace lumiro {
 struct Session;
@@ -55,6 +56,12 @@ struct Outcome {
 // The databases are held by another program: the files were not touched.
 Outcome inUseElsewhere();
 
+// The repair and the compacted copy rework or copy every file of the
+// databases: an administrator's work. Anyone else is refused with the text
+// the menu refuses them with, by the writer itself (another way in skips the
+// menu); none for an administrator.
+std::optional<Outcome> refusedUnlessAdministrator(Session& session);
+
 // Copies the open databases to the chosen pair of files (the embedded engine)
 // or writes the server's dump of both schemas to the chosen main file. The
 // session's databases stay open.
@@ -88,10 +95,14 @@ using ConfirmRestore = std::function<bool(const RestoreQuestion&)>;
 
 // Puts the chosen pair in the place of the live databases and opens them
 // again (an older pair is upgraded on the way): administrators only, checked
-// before anything is closed; the pair must be this program's, sound, made
-// together and not newer; then `confirm`, when given, is asked (a "no" gives
-// an outcome without a text: nothing to tell). After a failure the old pair
-// is open again, both files as before. On the server engine the restore is
+// before anything is closed. From then on the data folder is this program's
+// alone (another program using the databases: inUseElsewhere(), nothing
+// touched). The chosen files are copied beside the live ones first, and the
+// copies must be this program's, sound, made together and not newer; then
+// `confirm`, when given, is asked (a "no" gives an outcome without a text:
+// nothing to tell); the copies checked are the files that go live, whatever
+// happens to the chosen files meanwhile. After a failure the old pair is
+// open again, both files as before. On the server engine the restore is
 // refused (the server's administrator restores the dump there).
 Outcome restore(Session& session, const CopyChoice& source, const Steps& steps = {},
                 const ConfirmRestore& confirm = {});
@@ -100,8 +111,12 @@ Outcome restore(Session& session, const CopyChoice& source, const Steps& steps =
 // with `key`, of a revision this program opens. A pair from outside gets the
 // engine's whole integrity check and the check that its two files were made
 // together (Apart otherwise): the same stamp in both, or, for a pair copied
-// before copies were stamped, no stamp in either and every receipt that the
-// accounts file's movements name present in the main file. A byte copy of a
+// before copies were stamped, no stamp in either and two files that agree
+// on every link between them: every receipt, credit note, expense paid and
+// revenue received that the accounts file's movements name is in the main
+// file, and every such document of the main file that posts its movement by
+// itself (its payment form's switch) and is newer than those of its kind
+// the accounts file names has its movement there. A byte copy of a
 // pair already proved sound gets the quick check, which reads every page back
 // (each one proved by its key) and checks every tree. `madeAt`, when given,
 // receives when a sound pair was made: its stamp's time, or the main file's

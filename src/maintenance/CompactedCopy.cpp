@@ -42,6 +42,8 @@ QStringList snapshotDatabases(Session& session, const QString& folder, const Ste
 
 Outcome compactedCopy(Session& session, const Steps& steps)
 {
+    if (std::optional<Outcome> refused = refusedUnlessAdministrator(session))
+        return *refused;
     const QString archive = compactedCopyPath(session.install);
     files::makePrivateFolder(session.install.workstationFolder);
     QTemporaryDir work(QDir(session.install.workstationFolder).filePath(QStringLiteral("LM-XXXXXX")));

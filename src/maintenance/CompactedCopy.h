@@ -25,7 +25,8 @@ QStringList snapshotDatabases(Session& session, const QString& folder, const Ste
 // The compacted copy: the snapshot zipped into compactedCopyPath() (a former
 // archive replaced once the new one is complete), then read back whole.
 // Done (10333) only then; a failure (11585) leaves a former archive as it
-// was. Steps: the snapshot's, "snapshot", "zipped".
+// was. Only an administrator makes it: anyone else is refused
+// (refusedUnlessAdministrator) and nothing is written. Steps: the snapshot's, "snapshot", "zipped".
 Outcome compactedCopy(Session& session, const Steps& steps = {});
 
 } // namespace lumiro::maintenance

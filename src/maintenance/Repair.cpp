@@ -139,6 +139,8 @@ QString compactionName(const QString& path)
 
 Outcome repairDatabases(Session& session, const Steps& steps)
 {
+    if (std::optional<Outcome> refused = refusedUnlessAdministrator(session))
+        return *refused;
     const InstallSettings& s = session.install;
     if (s.backend == db::Backend::Postgres)
         return {false, txt::AReparacaoEACompactacaoDos, 0, MessageKind::Information, QStringLiteral("server engine"), {}};

@@ -25,7 +25,8 @@ QString compactionName(const QString& path);
 // alone (a copy could lose rows) and named, with the advice to restore the
 // last backup; a damaged work-table file, which holds only the rows of the
 // report being made, is removed to be made anew. The databases are open
-// again afterwards. On the server the repair is refused: the server keeps
+// again afterwards. Only an administrator repairs: anyone else is refused
+// (refusedUnlessAdministrator) before anything is closed. On the server the repair is refused: the server keeps
 // its own files. Steps: "checked", "exported", "verified", "replaced", each
 // once per file.
 Outcome repairDatabases(Session& session, const Steps& steps = {});

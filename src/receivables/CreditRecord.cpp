@@ -9,6 +9,7 @@
 #include "budgets/Exercise.h"
 #include "core/CondominiumChoice.h"
 #include "core/Dates.h"
+#include "core/DocumentWriter.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
 #include "core/Rights.h"
@@ -192,9 +193,6 @@ QString CreditRecord::descricaoMovimento(const Form& form, int nCredito)
 records::Result CreditRecord::save(records::Mode mode, const Form& form)
 {
     const bool inserting = mode == records::Mode::Insert;
-    if (const records::Refusal r = rights::refusalWithout(
-            *session_, FILE_LOCAL::kRightsKey, inserting ? rights::Right::Inserir : rights::Right::Alterar))
-        return records::Result::refused(r);
     db::Database& db = session_->db();
     const QDate data = dates::readBox(form.data).value();
     const Reading<Money> lido = validators::readAmount(form.valor, kValor);
@@ -203,90 +201,106 @@ records::Result CreditRecord::save(records::Mode mode, const Form& form)
     const SetupRow setup = SetupRow::read(db);
     const bool lanca = ReceivingSelection::formaLanca(setup, form.forma);
     const std::int64_t conta = lanca ? form.codConta : 0;
-    // The payer by its key, as chosen.
-    const std::optional<db::Row> pagador =
-        db.queryOne(QStringLiteral("SELECT Nome FROM TPagador WHERE CodPagador = ?"), {form.codPagador});
-    if (!pagador)
-        return records::Result::refused({txt::FraccaoPagadorDataDeEmissaoE, CreditoField::Pagador});
+    const QString codFraccao = FILE_LOCAL::codigoFraccao(form.fraccao);
+    const std::int64_t cod = inserting ? 0 : form.codCredito.toLongLong();
     Form escrito = form;
-    escrito.pagador = pagador->text(u"Nome");
-    const db::Columns dados{{QStringLiteral("CodFraccao"), FILE_LOCAL::codigoFraccao(form.fraccao)},
-                            {QStringLiteral("CodPagador"), form.codPagador},
-                            {QStringLiteral("Data"), data},
-                            {QStringLiteral("TipoDoc"), letra.isEmpty() ? db::Value() : db::Value(letra)},
-                            {QStringLiteral("Banco"), form.banco.trimmed()},
-                            {QStringLiteral("ContaBancaria"), form.nConta.trimmed()},
-                            {QStringLiteral("NDocumento"), form.nDocumento.trimmed()},
-                            {QStringLiteral("Descricao"), form.descricao}};
-    // The log's switch as that settings row holds it, for the banner and
-    // every line after it.
-    WorkstationLog log(*session_);
-    log.holdSwitch(setup.writeLogs());
-    DocumentNumbering numbering(db, log, session_->userCode);
-    std::int64_t cod = 0;
-    try {
-        db::Transaction tx(db);
-        if (inserting) {
-            if (!typed)
-                return records::Result::refused({txt::ValorInvalido, CreditoField::Valor});
-            const Money valor = typed->roundHalfEven(2);
-            const int n = numbering.issue(ContadorCredito, condominio_, QStringLiteral("Creditos Avulso"));
-            db::Columns row{{QStringLiteral("CriadoPor"), session_->userCode},
-                            {QStringLiteral("CriadoEm"), QDateTime::currentDateTime()},
-                            {QStringLiteral("CodCondominio"), condominio_},
-                            {QStringLiteral("NCredito"), n},
-                            {QStringLiteral("Valor"), valor},
-                            {QStringLiteral("Credito"), valor}};
-            row.insert(row.end(), dados.begin(), dados.end());
-            cod = db::insertRow(db, QStringLiteral("TCredito"), row, QStringLiteral("CodCredito"));
-            log.escreveLog(QStringLiteral("Numero Credito: ") + QString::number(n));
-            log.escreveLog(QStringLiteral("Codigo Credito: ") + QString::number(cod));
-            numbering.confirm(ContadorCredito, condominio_, n);
-            if (lanca && !valor.isZero())
-                banking::Ledger::gravaMovimentoDocumento(db, descricaoMovimento(escrito, n), banking::tipodoc::Credito,
-                                                         valor, data, conta, cod);
-        } else {
-            cod = form.codCredito.toLongLong();
-            const std::optional<db::Row> stored = db.queryOne(
-                QStringLiteral("SELECT * FROM TCredito WHERE CodCredito = ?") + db.dialect().forUpdate(), {cod});
-            if (!stored)
-                return records::Result::missing(txt::CreditoInexistente);
-            const Money antes = stored->money(u"Valor");
-            // A used credit keeps its value and balance, whatever the box shows.
-            const bool livre = !creditoUsado(stored->money(u"Valor"), stored->money(u"Credito"));
-            if (livre && !typed)
-                return records::Result::refused({txt::ValorInvalido, CreditoField::Valor});
-            const Money valor = livre ? typed->roundHalfEven(2) : antes;
-            db::Columns row{{QStringLiteral("AlteradoPor"), session_->userCode},
-                            {QStringLiteral("AlteradoEm"), QDateTime::currentDateTime()}};
-            row.insert(row.end(), dados.begin(), dados.end());
-            if (livre) {
-                row.push_back({QStringLiteral("Valor"), valor});
-                row.push_back({QStringLiteral("Credito"), valor});
-            }
-            db::updateRow(db, QStringLiteral("TCredito"), row, {{QStringLiteral("CodCredito"), cod}});
-            const std::int64_t contaGuardada =
-                banking::Ledger::contaMovimentoDocumento(db, banking::tipodoc::Credito, cod);
-            const bool igual = valor == antes && conta == contaGuardada && data == stored->date(u"Data")
-                               && form.forma == FILE_LOCAL::formaGuardada((*stored)[u"TipoDoc"]);
-            if (!igual) {
-                if (contaGuardada > 0 && !setup.actDespMovConf()
-                    && banking::Ledger::movimentoDocumentoConferido(db, banking::tipodoc::Credito, cod))
-                    return records::Result::refused({txt::MovimentoBancarioJaConferidoNaoE, CreditoField::None});
-                banking::Ledger::retiraDocumentoMovimento(db, antes, cod, banking::tipodoc::Credito);
-                if (lanca && !valor.isZero())
-                    banking::Ledger::gravaMovimentoDocumento(db,
-                                                             descricaoMovimento(escrito, int(stored->integer(u"NCredito"))),
-                                                             banking::tipodoc::Credito, valor, data, conta, cod);
-            }
-        }
-        tx.commit();
-        numbering.closeBanner();
-    } catch (const std::exception& e) {
-        numbering.closeBanner(e);
-        throw;
-    }
-    return records::Result::done(QString::number(cod));
+    records::Document credito{.rightsKey = FILE_LOCAL::kRightsKey,
+                              .right = inserting ? rights::Right::Inserir : rights::Right::Alterar,
+                              .condominiums = {condominio_},
+                              .missingCondominiumText = txt::CondominioInexistente_10446,
+                              .holdCounters = inserting,
+                              .logSwitch = setup.writeLogs()};
+    if (!inserting)
+        credito.row = records::DocumentRow{QStringLiteral("TCredito"), QStringLiteral("CodCredito"), cod,
+                                           txt::CreditoInexistente};
+    return records::writeDocument(
+        *session_, credito,
+        {.hold =
+             [&](records::DocumentContext& c) {
+                 // Its fraction, read under the transaction: one deleted by
+                 // another workstation since it was chosen is gone.
+                 if (!codFraccao.isEmpty()
+                     && !c.db.queryOne(QStringLiteral("SELECT CodFraccao FROM TFraccao WHERE CodCondominio = ? "
+                                                      "AND CodFraccao = ?")
+                                           + c.db.dialect().forUpdate(),
+                                       {condominio_, codFraccao}))
+                     return records::FirstAnswer::missing(txt::FraccaoInexistente);
+                 return records::FirstAnswer();
+             },
+         .check =
+             [&](records::DocumentContext& c) -> records::Refusal {
+                 // The payer by its key, as chosen.
+                 const std::optional<db::Row> pagador =
+                     c.db.queryOne(QStringLiteral("SELECT Nome FROM TPagador WHERE CodPagador = ?"), {form.codPagador});
+                 if (!pagador)
+                     return {txt::FraccaoPagadorDataDeEmissaoE, CreditoField::Pagador};
+                 escrito.pagador = pagador->text(u"Nome");
+                 // Every check of the window again.
+                 Form visto = form;
+                 return validate(mode, visto);
+             },
+         .write = [&](records::DocumentContext& c) {
+             const db::Columns dados{{QStringLiteral("CodFraccao"), codFraccao},
+                                     {QStringLiteral("CodPagador"), form.codPagador},
+                                     {QStringLiteral("Data"), data},
+                                     {QStringLiteral("TipoDoc"), letra.isEmpty() ? db::Value() : db::Value(letra)},
+                                     {QStringLiteral("Banco"), form.banco.trimmed()},
+                                     {QStringLiteral("ContaBancaria"), form.nConta.trimmed()},
+                                     {QStringLiteral("NDocumento"), form.nDocumento.trimmed()},
+                                     {QStringLiteral("Descricao"), form.descricao}};
+             if (inserting) {
+                 if (!typed)
+                     throw records::DocumentRefused{records::Refusal(txt::ValorInvalido, CreditoField::Valor)};
+                 const Money valor = typed->roundHalfEven(2);
+                 const int n = c.numbering.issue(ContadorCredito, condominio_, QStringLiteral("Creditos Avulso"));
+                 db::Columns row{{QStringLiteral("CriadoPor"), session_->userCode},
+                                 {QStringLiteral("CriadoEm"), QDateTime::currentDateTime()},
+                                 {QStringLiteral("CodCondominio"), condominio_},
+                                 {QStringLiteral("NCredito"), n},
+                                 {QStringLiteral("Valor"), valor},
+                                 {QStringLiteral("Credito"), valor}};
+                 row.insert(row.end(), dados.begin(), dados.end());
+                 const std::int64_t novo = db::insertRow(db, QStringLiteral("TCredito"), row, QStringLiteral("CodCredito"));
+                 c.log.escreveLog(QStringLiteral("Numero Credito: ") + QString::number(n));
+                 c.log.escreveLog(QStringLiteral("Codigo Credito: ") + QString::number(novo));
+                 c.numbering.confirm(ContadorCredito, condominio_, n);
+                 if (lanca && !valor.isZero())
+                     banking::Ledger::gravaMovimentoDocumento(db, descricaoMovimento(escrito, n),
+                                                              banking::tipodoc::Credito, valor, data, conta, novo);
+                 return db::Value(novo);
+             }
+             const db::Row& stored = *c.row;
+             const Money antes = stored.money(u"Valor");
+             // A used credit keeps its value and balance, whatever the box shows.
+             const bool livre = !creditoUsado(stored.money(u"Valor"), stored.money(u"Credito"));
+             if (livre && !typed)
+                 throw records::DocumentRefused{records::Refusal(txt::ValorInvalido, CreditoField::Valor)};
+             const Money valor = livre ? typed->roundHalfEven(2) : antes;
+             db::Columns row{{QStringLiteral("AlteradoPor"), session_->userCode},
+                             {QStringLiteral("AlteradoEm"), QDateTime::currentDateTime()}};
+             row.insert(row.end(), dados.begin(), dados.end());
+             if (livre) {
+                 row.push_back({QStringLiteral("Valor"), valor});
+                 row.push_back({QStringLiteral("Credito"), valor});
+             }
+             db::updateRow(db, QStringLiteral("TCredito"), row, {{QStringLiteral("CodCredito"), cod}});
+             const std::int64_t contaGuardada =
+                 banking::Ledger::contaMovimentoDocumento(db, banking::tipodoc::Credito, cod);
+             const bool igual = valor == antes && conta == contaGuardada && data == stored.date(u"Data")
+                                && form.forma == FILE_LOCAL::formaGuardada(stored[u"TipoDoc"]);
+             if (!igual) {
+                 if (contaGuardada > 0 && !setup.actDespMovConf()
+                     && banking::Ledger::movimentoDocumentoConferido(db, banking::tipodoc::Credito, cod))
+                     throw records::DocumentRefused{
+                         records::Refusal(txt::MovimentoBancarioJaConferidoNaoE, CreditoField::None)};
+                 banking::Ledger::retiraDocumentoMovimento(db, antes, cod, banking::tipodoc::Credito);
+                 if (lanca && !valor.isZero())
+                     banking::Ledger::gravaMovimentoDocumento(
+                         db, descricaoMovimento(escrito, int(stored.integer(u"NCredito"))), banking::tipodoc::Credito,
+                         valor, data, conta, cod);
+             }
+             return db::Value(cod);
+         }});
 }
 
 records::Refusal CreditRecord::checkRemove(const Form& form)
@@ -308,56 +322,60 @@ records::Refusal CreditRecord::checkRemove(const Form& form)
 records::Result CreditRecord::remove(const Form& form)
 {
     contadorConfere_ = true;
-    if (const records::Refusal r = rights::refusalWithout(*session_, FILE_LOCAL::kRightsKey, rights::Right::Eliminar))
-        return records::Result::refused(r);
     db::Database& db = session_->db();
     const std::int64_t cod = form.codCredito.toLongLong();
     const std::optional<db::Row> antes =
         db.queryOne(QStringLiteral("SELECT CodCondominio, NCredito FROM TCredito WHERE CodCredito = ?"), {cod});
-    if (!antes)
+    if (!antes) {
+        if (const records::Refusal r = rights::refusalWithout(*session_, FILE_LOCAL::kRightsKey, rights::Right::Eliminar))
+            return records::Result::refused(r);
         return records::Result::missing(txt::CreditoInexistente);
+    }
     const QString condominio = antes->text(u"CodCondominio").trimmed();
     const SetupRow setup = SetupRow::read(db);
-    // The log's switch as that settings row holds it, for the banner and
-    // every line after it.
-    WorkstationLog log(*session_);
-    log.holdSwitch(setup.writeLogs());
-    DocumentNumbering numbering(db, log, session_->userCode);
-    numbering.deletionBanner(QStringLiteral("Apagar Crédito"), condominio, int(antes->integer(u"NCredito")),
-                             QString::number(cod));
+    // Its condominium and counters first, as a receipt's save takes them: a
+    // receipt that uses the credit meanwhile has written its line by now.
+    const records::Document credito{.rightsKey = FILE_LOCAL::kRightsKey,
+                                    .right = rights::Right::Eliminar,
+                                    .condominiums = {condominio},
+                                    .missingCondominiumText = txt::CreditoInexistente,
+                                    .holdCounters = true,
+                                    .row = records::DocumentRow{QStringLiteral("TCredito"), QStringLiteral("CodCredito"),
+                                                                cod, txt::CreditoInexistente},
+                                    .logSwitch = setup.writeLogs()};
     try {
-        db::Transaction tx(db);
-        // The counter row first, as a receipt's save takes it: a receipt
-        // that uses the credit meanwhile has written its line by now.
-        db.queryOne(QStringLiteral("SELECT NCredito FROM TContador WHERE CodCondominio = ?") + db.dialect().forUpdate(),
-                    {condominio});
-        const std::optional<db::Row> row = db.queryOne(
-            QStringLiteral("SELECT * FROM TCredito WHERE CodCredito = ?") + db.dialect().forUpdate(), {cod});
-        if (!row) {
-            numbering.closeBanner();
-            return records::Result::missing(txt::CreditoInexistente);
-        }
-        if (FILE_LOCAL::usadoEmRecibos(db, cod)) {
-            numbering.closeBanner();
-            return records::Result::refused(records::Refusal(txt::ExistemRecibosComEsteCreditoAssociado));
-        }
-        if (!setup.actDespMovConf()
-            && banking::Ledger::movimentoDocumentoConferido(db, banking::tipodoc::Credito, cod)) {
-            numbering.closeBanner(texto(txt::MovimentoBancarioJaConferidoNaoE, session_->languageOffset));
-            return records::Result::refused(records::Refusal(txt::MovimentoBancarioJaConferidoNaoE));
-        }
-        const std::optional<int> reposto = numbering.setBack(ContadorCredito, condominio, int(row->integer(u"NCredito")));
-        banking::Ledger::retiraDocumentoMovimento(db, row->money(u"Valor"), cod, banking::tipodoc::Credito);
-        db.exec(QStringLiteral("DELETE FROM TCredito WHERE CodCredito = ?"), {cod});
-        contadorConfere_ = !reposto || numbering.checkAfterDeletion(ContadorCredito, condominio, reposto);
-        tx.commit();
-        numbering.closeBanner();
-    } catch (const std::exception& e) {
+        return records::writeDocument(
+            *session_, credito,
+            {.banner =
+                 [&](records::DocumentContext& c) {
+                     c.numbering.deletionBanner(QStringLiteral("Apagar Crédito"), condominio,
+                                                int(antes->integer(u"NCredito")), QString::number(cod));
+                 },
+             .check =
+                 [&](records::DocumentContext& c) {
+                     if (FILE_LOCAL::usadoEmRecibos(c.db, cod))
+                         return records::Refusal(txt::ExistemRecibosComEsteCreditoAssociado);
+                     if (!setup.actDespMovConf()
+                         && banking::Ledger::movimentoDocumentoConferido(c.db, banking::tipodoc::Credito, cod)) {
+                         c.numbering.closeBanner(texto(txt::MovimentoBancarioJaConferidoNaoE, session_->languageOffset));
+                         return records::Refusal(txt::MovimentoBancarioJaConferidoNaoE);
+                     }
+                     return records::Refusal();
+                 },
+             .write =
+                 [&](records::DocumentContext& c) {
+                     const db::Row& row = *c.row;
+                     const std::optional<int> reposto =
+                         c.numbering.setBack(ContadorCredito, condominio, int(row.integer(u"NCredito")));
+                     banking::Ledger::retiraDocumentoMovimento(db, row.money(u"Valor"), cod, banking::tipodoc::Credito);
+                     db.exec(QStringLiteral("DELETE FROM TCredito WHERE CodCredito = ?"), {cod});
+                     contadorConfere_ = !reposto || c.numbering.checkAfterDeletion(ContadorCredito, condominio, reposto);
+                     return db::Value(form.codCredito);
+                 }});
+    } catch (...) {
         contadorConfere_ = true;
-        numbering.closeBanner(e);
         throw;
     }
-    return records::Result::done(form.codCredito);
 }
 
 int CreditRecord::recusaAlteracao(db::Database& db, std::int64_t codCredito)

@@ -76,13 +76,17 @@ public:
     records::Refusal validate(records::Mode mode, Form& form);
     // Inserts (numbered, with a movement "C <n>-<payer>" or the description
     // typed when the form posts) or alters (the movement redone only when
-    // value, account, date or form changed).
+    // value, account, date or form changed). The condominium, its counters
+    // and the fraction are held first and every check of validate runs again
+    // under them: a fraction deleted meanwhile is missing (11037), nothing
+    // written.
     records::Result save(records::Mode mode, const Form& form);
     // Refused before anything while a receipt uses the credit (10967), or
     // its movement is reconciled and the settings keep such documents.
     records::Refusal checkRemove(const Form& form);
-    // The deletion, the receipt lines tested again under the counter row's
-    // lock: a receipt that used the credit meanwhile is seen.
+    // The deletion, the receipt lines tested again under the condominium's
+    // and its counters row's locks: a receipt that used the credit meanwhile
+    // is seen.
     records::Result remove(const Form& form);
     // Whether the counter set back by the last deletion agrees with the
     // stored credits.

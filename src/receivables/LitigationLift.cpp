@@ -1,5 +1,7 @@
 #include "LitigationLift.h"
 
+#include "core/HeldRows.h"
+#include "core/RecordWriter.h"
 #include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
@@ -68,15 +70,23 @@ bool podeRetirarContencioso(Session& session)
 
 records::Refusal retiraContencioso(Session& session, const FraccaoPaga& f)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, QStringLiteral("Fraccao"), rights::Right::Alterar))
-        return r;
-    db::Database& db = session.db();
-    db::Transaction tx(db);
-    db.exec(QStringLiteral("UPDATE TFraccao SET DtInicioContenc = NULL, CodEstadoContenc = 0 "
-                           "WHERE CodCondominio = ? AND CodFraccao = ?"),
-            {f.condominio.trimmed(), f.fraccao});
-    tx.commit();
-    return {};
+    // The condominium, then the fraction: a fraction deleted meanwhile is
+    // told as gone, never lifted in silence.
+    const records::RowTable fraccoes{.rightsKey = QStringLiteral("Fraccao"),
+                                     .table = QStringLiteral("TFraccao"),
+                                     .keyColumn = QStringLiteral("CodFraccao"),
+                                     .missingText = txt::FraccaoInexistente,
+                                     .scopeColumn = QStringLiteral("CodCondominio"),
+                                     .right = rights::Right::Alterar};
+    const QString condominio = f.condominio.trimmed();
+    const records::Result r = records::writeRow(
+        session, fraccoes, records::Mode::Alter, {f.fraccao, condominio},
+        [] { return db::Columns{{QStringLiteral("DtInicioContenc"), db::Value()}, {QStringLiteral("CodEstadoContenc"), 0}}; },
+        {.first = [&](db::Database& db) {
+             return records::holdCondominium(db, condominio) ? records::FirstAnswer()
+                                                             : records::FirstAnswer::missing(txt::FraccaoInexistente);
+         }});
+    return r.refusal;
 }
 
 } // namespace lumiro::receivables

@@ -40,7 +40,8 @@ bool podeRetirarContencioso(Session& session);
 
 // Clears the litigation start date and sets the state to none, in a
 // transaction of its own; refused first, nothing written, for a user who may
-// not alter fractions.
+// not alter fractions, and refused as gone (11037) for a fraction deleted
+// meanwhile.
 records::Refusal retiraContencioso(Session& session, const FraccaoPaga& f);
 
 } // namespace lumiro::receivables

@@ -5,6 +5,7 @@
 #include "budgets/Exercise.h"
 #include "core/CondominiumChoice.h"
 #include "core/Dates.h"
+#include "core/DocumentWriter.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
 #include "core/Rights.h"
@@ -269,112 +270,118 @@ Refusal NoticeRecord::validate(db::Database& db, const QString& codCondominio, M
 Result NoticeRecord::save(Session& session, const QString& codCondominio, Mode mode, const NoticeForm& form,
                           int* number)
 {
-    if (const Refusal r = rights::refusalWithout(session, rightsKey(), rights::rightOf(mode)))
-        return Result::refused(r);
     db::Database& db = session.db();
+    const bool inserting = mode == Mode::Insert;
     const QDate emissao = dates::readBox(form.dtEmissao).value();
     const QDate vencimento = dates::readBox(form.dtVencimento).value();
     const Money valor = validators::readAmount(form.valor, kValor).value().roundHalfAway(2);
     const QString descricao = form.descricao.trimmed();
-    const Referencias refs = referencias(db, codCondominio, form);
-    const QString& codFraccao = refs.codFraccao;
-    const std::optional<std::int64_t>& codZona = refs.codZona;
-    const db::Value& codProc = refs.codProc;
-    const QString& tipoProc = refs.tipoProc;
+    const QString fraccao = ReceivingSelection::codigoFraccao(form.fraccao);
     const QDateTime now = QDateTime::currentDateTime();
-
-    if (mode == Mode::Insert) {
-        WorkstationLog log(session);
-        // The log's switch read once for the banner and every line after it.
-        log.holdSwitch();
-        DocumentNumbering numbering(db, log, session.userCode);
-        processing::NoticeWriter writer(db, numbering, session.userCode);
-        try {
-            db::Transaction tx(db);
-            numbering.runBanner(QStringLiteral("Avisos Avulso"));
-            log.escreveLog(QStringLiteral("Condominio: ") + codCondominio);
-            processing::Notice n;
-            n.codCondominio = codCondominio;
-            n.codFraccao = codFraccao;
-            n.codZona = codZona;
-            n.codPagador = form.codPagador;
-            n.codProc = codProc.isNull() ? 0 : codProc.toInt();
-            n.tipo = processing::tipoProcessamento(tipoProc).value_or(processing::TipoProcessamento::Orcamento);
-            n.dtEmissao = emissao;
-            n.dtVencimento = vencimento;
-            n.valor = valor;
-            n.descricao = descricao;
-            writer.add(n);
-            const processing::Notice written = writer.write().front();
-            const int nAviso = written.nAviso;
-            const std::int64_t codAviso = written.codAviso;
-            log.escreveLog(QStringLiteral("Numero Aviso: ") + QString::number(nAviso));
-            log.escreveLog(QStringLiteral("Codigo Aviso: ") + QString::number(codAviso));
-            // The processing's own kind as stored, also one the kinds lack.
-            if (!processing::tipoProcessamento(tipoProc) || codProc.isNull())
-                db.exec(QStringLiteral("UPDATE TAviso SET TipoProc = ?, CodProc = ? WHERE CodAviso = ?"),
-                        {tipoProc.isEmpty() ? db::Value() : db::Value(tipoProc), codProc, codAviso});
-            tx.commit();
-            numbering.closeBanner();
-            if (number)
-                *number = nAviso;
-            return Result::done(QString::number(codAviso));
-        } catch (const std::exception& e) {
-            numbering.closeBanner(e);
-            throw;
-        }
-    }
-
-    db::Transaction tx(db);
-    const auto stored = db.queryOne(QStringLiteral("SELECT CodPagador, CodFraccao FROM TAviso WHERE CodAviso = ?")
-                                        + db.dialect().forUpdate(),
-                                    {form.codAviso});
-    if (!stored)
-        return Result::missing(txt::RegistoInexistente);
-    QStringList sets;
-    db::Params params;
-    const auto set = [&](const char* column, db::Value v) {
-        sets << QString::fromLatin1(column) + QStringLiteral(" = ?");
-        params.push_back(std::move(v));
-    };
-    // Seen under the row's lock: a receipt written meanwhile keeps its debit.
-    if (!temRecibos(db, form.codAviso)) {
-        if (!codFraccao.isEmpty()) {
-            set("CodFraccao", codFraccao);
-            set("CodZona", codZona ? db::Value(*codZona) : db::Value());
-        }
-        set("CodPagador", form.codPagador);
-        set("DtEmissao", emissao);
-        set("DtVencimento", vencimento);
-        set("Valor", valor);
-        set("Debito", valor);
-        set("TipoProc", tipoProc.isEmpty() ? db::Value() : db::Value(tipoProc));
-        set("CodProc", codProc);
-    } else {
-        // Paid by receipts: the fraction and payer it lacks, never its amounts.
-        const bool semPagador = stored->isNull(u"CodPagador") || stored->integer(u"CodPagador") == 0;
-        const bool semFraccao = stored->text(u"CodFraccao").trimmed().isEmpty();
-        if ((semPagador || semFraccao) && !codFraccao.isEmpty()) {
-            set("CodFraccao", codFraccao);
-            set("CodZona", codZona ? db::Value(*codZona) : db::Value());
-        }
-        if ((semPagador || semFraccao) && form.codPagador != 0)
-            set("CodPagador", form.codPagador);
-    }
-    set("Descricao", descricao.isEmpty() ? db::Value() : db::Value(descricao));
-    set("AlteradoPor", session.userCode);
-    set("AlteradoEm", now);
-    params.push_back(form.codAviso);
-    db.exec(QStringLiteral("UPDATE TAviso SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE CodAviso = ?"),
-            params);
-    tx.commit();
-    return Result::done(QString::number(form.codAviso));
+    records::Document aviso{.rightsKey = rightsKey(),
+                            .right = rights::rightOf(mode),
+                            .condominiums = {codCondominio},
+                            .holdCounters = inserting,
+                            .logSwitch = SetupRow::read(db).writeLogs()};
+    if (!inserting)
+        aviso.row = records::DocumentRow{QStringLiteral("TAviso"), QStringLiteral("CodAviso"), form.codAviso,
+                                         txt::RegistoInexistente};
+    int nAviso = 0;
+    const Result result = records::writeDocument(
+        session, aviso,
+        {.hold =
+             [&](records::DocumentContext& c) {
+                 // The fraction chosen, under the transaction: one deleted by
+                 // another workstation since is gone, never stored empty.
+                 if (!fraccao.isEmpty()
+                     && !c.db.queryOne(QStringLiteral("SELECT CodFraccao FROM TFraccao WHERE CodCondominio = ? "
+                                                      "AND CodFraccao = ?")
+                                           + c.db.dialect().forUpdate(),
+                                       {codCondominio.trimmed(), fraccao}))
+                     return records::FirstAnswer::missing(txt::FraccaoInexistente);
+                 return records::FirstAnswer();
+             },
+         .check = [&](records::DocumentContext& c) { return validate(c.db, codCondominio, mode, form, session.languageOffset); },
+         .write = [&](records::DocumentContext& c) {
+             const Referencias refs = referencias(c.db, codCondominio, form);
+             const QString& codFraccao = refs.codFraccao;
+             const std::optional<std::int64_t>& codZona = refs.codZona;
+             const db::Value& codProc = refs.codProc;
+             const QString& tipoProc = refs.tipoProc;
+             if (inserting) {
+                 processing::NoticeWriter writer(c.db, c.numbering, session.userCode);
+                 c.numbering.runBanner(QStringLiteral("Avisos Avulso"));
+                 c.log.escreveLog(QStringLiteral("Condominio: ") + codCondominio);
+                 processing::Notice n;
+                 n.codCondominio = codCondominio;
+                 n.codFraccao = codFraccao;
+                 n.codZona = codZona;
+                 n.codPagador = form.codPagador;
+                 n.codProc = codProc.isNull() ? 0 : codProc.toInt();
+                 n.tipo = processing::tipoProcessamento(tipoProc).value_or(processing::TipoProcessamento::Orcamento);
+                 n.dtEmissao = emissao;
+                 n.dtVencimento = vencimento;
+                 n.valor = valor;
+                 n.descricao = descricao;
+                 writer.add(n);
+                 const processing::Notice written = writer.write().front();
+                 nAviso = written.nAviso;
+                 const std::int64_t codAviso = written.codAviso;
+                 c.log.escreveLog(QStringLiteral("Numero Aviso: ") + QString::number(nAviso));
+                 c.log.escreveLog(QStringLiteral("Codigo Aviso: ") + QString::number(codAviso));
+                 // The processing's own kind as stored, also one the kinds lack.
+                 if (!processing::tipoProcessamento(tipoProc) || codProc.isNull())
+                     c.db.exec(QStringLiteral("UPDATE TAviso SET TipoProc = ?, CodProc = ? WHERE CodAviso = ?"),
+                               {tipoProc.isEmpty() ? db::Value() : db::Value(tipoProc), codProc, codAviso});
+                 return db::Value(codAviso);
+             }
+             const db::Row& stored = *c.row;
+             QStringList sets;
+             db::Params params;
+             const auto set = [&](const char* column, db::Value v) {
+                 sets << QString::fromLatin1(column) + QStringLiteral(" = ?");
+                 params.push_back(std::move(v));
+             };
+             // Seen under the row's lock: a receipt written meanwhile keeps its debit.
+             if (!temRecibos(c.db, form.codAviso)) {
+                 if (!codFraccao.isEmpty()) {
+                     set("CodFraccao", codFraccao);
+                     set("CodZona", codZona ? db::Value(*codZona) : db::Value());
+                 }
+                 set("CodPagador", form.codPagador);
+                 set("DtEmissao", emissao);
+                 set("DtVencimento", vencimento);
+                 set("Valor", valor);
+                 set("Debito", valor);
+                 set("TipoProc", tipoProc.isEmpty() ? db::Value() : db::Value(tipoProc));
+                 set("CodProc", codProc);
+             } else {
+                 // Paid by receipts: the fraction and payer it lacks, never its amounts.
+                 const bool semPagador = stored.isNull(u"CodPagador") || stored.integer(u"CodPagador") == 0;
+                 const bool semFraccao = stored.text(u"CodFraccao").trimmed().isEmpty();
+                 if ((semPagador || semFraccao) && !codFraccao.isEmpty()) {
+                     set("CodFraccao", codFraccao);
+                     set("CodZona", codZona ? db::Value(*codZona) : db::Value());
+                 }
+                 if ((semPagador || semFraccao) && form.codPagador != 0)
+                     set("CodPagador", form.codPagador);
+             }
+             set("Descricao", descricao.isEmpty() ? db::Value() : db::Value(descricao));
+             set("AlteradoPor", session.userCode);
+             set("AlteradoEm", now);
+             params.push_back(form.codAviso);
+             c.db.exec(QStringLiteral("UPDATE TAviso SET ") + sets.join(QStringLiteral(", "))
+                           + QStringLiteral(" WHERE CodAviso = ?"),
+                       params);
+             return db::Value(form.codAviso);
+         }});
+    if (result.isDone() && inserting && number)
+        *number = nAviso;
+    return result;
 }
 
 NoticeRemoval NoticeRecord::remove(Session& session, std::int64_t codAviso)
 {
-    if (const Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Eliminar))
-        return {Result::refused(r)};
     db::Database& db = session.db();
     const auto receiptRefusal = [&] {
         return Result::refused(Refusal::composed(
@@ -383,41 +390,41 @@ NoticeRemoval NoticeRecord::remove(Session& session, std::int64_t codAviso)
             NoticeField::None));
     };
     const auto a = db.queryOne(QStringLiteral("SELECT CodCondominio, NAviso FROM TAviso WHERE CodAviso = ?"), {codAviso});
-    if (!a)
-        return {Result::missing(txt::AvisoInexistente)};
-    if (temRecibos(db, codAviso))
-        return {receiptRefusal()};
+    if (!a || temRecibos(db, codAviso)) {
+        if (const Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Eliminar))
+            return {Result::refused(r)};
+        return {a ? receiptRefusal() : Result::missing(txt::AvisoInexistente)};
+    }
     const QString cod = a->text(u"CodCondominio");
     const int nAviso = int(a->integer(u"NAviso"));
-
-    WorkstationLog log(session);
-    log.holdSwitch();
-    DocumentNumbering numbering(db, log, session.userCode);
-    numbering.deletionBanner(QStringLiteral("Apagar Aviso"), cod, nAviso, QString::number(codAviso));
-    try {
-        db::Transaction tx(db);
-        // The condominium's counter row, which every receipt writer takes
-        // first: no receipt of the condominium is written until this ends.
-        db.queryOne(QStringLiteral("SELECT NAviso FROM TContador WHERE CodCondominio = ?") + db.dialect().forUpdate(),
-                    {cod});
-        if (!db.queryOne(QStringLiteral("SELECT CodAviso FROM TAviso WHERE CodAviso = ?"), {codAviso})) {
-            numbering.closeBanner();
-            return {Result::missing(txt::AvisoInexistente)};
-        }
-        if (temRecibos(db, codAviso)) {
-            numbering.closeBanner();
-            return {receiptRefusal()};
-        }
-        const std::optional<int> setBack = numbering.setBack(ContadorAviso, cod, nAviso);
-        db.exec(QStringLiteral("DELETE FROM TAviso WHERE CodAviso = ?"), {codAviso});
-        const bool consistent = numbering.checkAfterDeletion(ContadorAviso, cod, setBack);
-        tx.commit();
-        numbering.closeBanner();
-        return {Result::done(QString::number(codAviso)), consistent};
-    } catch (const std::exception& e) {
-        numbering.closeBanner(e);
-        throw;
-    }
+    // The condominium, its counters (which every receipt writer takes first:
+    // no receipt of the condominium is written until this ends), the notice.
+    const records::Document aviso{.rightsKey = rightsKey(),
+                                  .right = rights::Right::Eliminar,
+                                  .condominiums = {cod},
+                                  .missingCondominiumText = txt::AvisoInexistente,
+                                  .holdCounters = true,
+                                  .row = records::DocumentRow{QStringLiteral("TAviso"), QStringLiteral("CodAviso"),
+                                                              codAviso, txt::AvisoInexistente},
+                                  .logSwitch = SetupRow::read(db).writeLogs()};
+    bool consistent = true;
+    const Result result = records::writeDocument(
+        session, aviso,
+        {.banner =
+             [&](records::DocumentContext& c) {
+                 c.numbering.deletionBanner(QStringLiteral("Apagar Aviso"), cod, nAviso, QString::number(codAviso));
+             },
+         .check =
+             [&](records::DocumentContext& c) {
+                 return temRecibos(c.db, codAviso) ? receiptRefusal().refusal : Refusal();
+             },
+         .write = [&](records::DocumentContext& c) {
+             const std::optional<int> setBack = c.numbering.setBack(ContadorAviso, cod, nAviso);
+             c.db.exec(QStringLiteral("DELETE FROM TAviso WHERE CodAviso = ?"), {codAviso});
+             consistent = c.numbering.checkAfterDeletion(ContadorAviso, cod, setBack);
+             return db::Value(codAviso);
+         }});
+    return {result, result.isDone() ? consistent : true};
 }
 
 std::optional<NoticeForm> NoticeRecord::read(const QString& key) const

@@ -141,11 +141,13 @@ public:
     // `number`; a numbering anomaly throws NumberingError with nothing
     // written. Altering a notice that receipts paid (seen under its row's
     // lock) writes only its description, and its fraction, zone and payer
-    // where it lacks them. Missing (11904) when the notice is gone.
+    // where it lacks them. Missing (11904) when the notice is gone, and
+    // (11037) when the fraction chosen was deleted meanwhile: the fraction is
+    // read under the condominium's lock, and validate runs again there.
     static records::Result save(Session& session, const QString& codCondominio, records::Mode mode,
                                 const NoticeForm& form, int* number = nullptr);
-    // Deletes a notice in one transaction under its condominium's counter
-    // row, so that no receipt is written for it meanwhile: missing (10308)
+    // Deletes a notice in one transaction under its condominium's row and
+    // counters row, so that no receipt is written for it meanwhile: missing (10308)
     // when it is gone, refused (10966) when a receipt line pays it; the
     // counter set back when it was the newest.
     static NoticeRemoval remove(Session& session, std::int64_t codAviso);

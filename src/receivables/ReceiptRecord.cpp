@@ -7,6 +7,7 @@
 #include "banking/FormaPagamento.h"
 #include "banking/Ledger.h"
 #include "core/Dates.h"
+#include "core/DocumentWriter.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
 #include "core/Rights.h"
@@ -157,65 +158,79 @@ records::Refusal ReceiptRecord::validate(records::Mode, Form& form)
 
 records::Result ReceiptRecord::save(records::Mode, const Form& form)
 {
-    if (const records::Refusal r = rights::refusalWithout(*session_, kRightsKey, rights::Right::Alterar))
-        return records::Result::refused(r);
     db::Database& db = session_->db();
     const std::int64_t cod = form.codRecibo.toLongLong();
     const QDate data = dates::readBox(form.data).value();
-    db::Transaction tx(db);
-    const std::optional<db::Row> row =
-        db.queryOne(QStringLiteral("SELECT * FROM TRecibo WHERE CodRecibo = ?") + db.dialect().forUpdate(), {cod});
-    if (!row)
-        return records::Result::missing(txt::RegistoInexistente);
-    const QString condominio = row->text(u"CodCondominio").trimmed();
-    if (data != row->date(u"Data"))
-        if (const records::Refusal r = verificaData(*session_, condominio, cod, data))
-            return records::Result::refused(r);
-    const QString letra = banking::letraDaPosicao(form.forma);
-    db::Params params{session_->userCode,
-                      QDateTime::currentDateTime(),
-                      data,
-                      letra.isEmpty() ? db::Value() : db::Value(letra),
-                      form.banco.trimmed(),
-                      form.nConta.trimmed(),
-                      form.nDocumento.trimmed()};
-    QString sql = QStringLiteral("UPDATE TRecibo SET AlteradoPor = ?, AlteradoEm = ?, Data = ?, TipoDoc = ?, "
-                                 "Banco = ?, ContaBancaria = ?, NDocumento = ?");
-    QString pagador = db.scalar(QStringLiteral("SELECT Nome FROM TPagador WHERE CodPagador = ?"),
-                                {row->integer(u"CodPagador")})
-                          .toText();
-    if (form.semPagador) {
-        // Only a payer of this program: the name chosen names its key.
-        const std::optional<db::Row> p = db.queryOne(
-            QStringLiteral("SELECT CodPagador, Nome FROM TPagador WHERE CodPagador = ?"), {form.codPagador});
-        if (!p)
-            return records::Result::refused({txt::PagadorEDePreenchimentoObrigatorio, ReciboField::Pagador});
-        sql += QStringLiteral(", CodPagador = ?");
-        params.push_back(form.codPagador);
-        pagador = p->text(u"Nome");
-    }
-    sql += QStringLiteral(" WHERE CodRecibo = ?");
-    params.push_back(cod);
-    db.exec(sql, params);
+    // The condominium first: a date checked against its other receipts holds
+    // while no other receipt of it is written. A receipt gone has none, and
+    // is found gone once held.
+    const QString stored =
+        db.scalar(QStringLiteral("SELECT CodCondominio FROM TRecibo WHERE CodRecibo = ?"), {cod}).toText().trimmed();
+    const records::Document recibo{.rightsKey = kRightsKey,
+                                   .right = rights::Right::Alterar,
+                                   .condominiums = stored.isEmpty() ? QStringList() : QStringList{stored},
+                                   .missingCondominiumText = txt::RegistoInexistente,
+                                   .row = records::DocumentRow{QStringLiteral("TRecibo"), QStringLiteral("CodRecibo"),
+                                                               cod, txt::RegistoInexistente}};
+    return records::writeDocument(
+        *session_, recibo,
+        {.check =
+             [&](records::DocumentContext& c) -> records::Refusal {
+                 const db::Row& row = *c.row;
+                 if (data != row.date(u"Data"))
+                     return verificaData(*session_, row.text(u"CodCondominio").trimmed(), cod, data);
+                 return {};
+             },
+         .write = [&](records::DocumentContext& c) {
+             const db::Row& row = *c.row;
+             const QString letra = banking::letraDaPosicao(form.forma);
+             db::Params params{session_->userCode,
+                               QDateTime::currentDateTime(),
+                               data,
+                               letra.isEmpty() ? db::Value() : db::Value(letra),
+                               form.banco.trimmed(),
+                               form.nConta.trimmed(),
+                               form.nDocumento.trimmed()};
+             QString sql = QStringLiteral("UPDATE TRecibo SET AlteradoPor = ?, AlteradoEm = ?, Data = ?, TipoDoc = ?, "
+                                          "Banco = ?, ContaBancaria = ?, NDocumento = ?");
+             QString pagador = db.scalar(QStringLiteral("SELECT Nome FROM TPagador WHERE CodPagador = ?"),
+                                         {row.integer(u"CodPagador")})
+                                   .toText();
+             if (form.semPagador) {
+                 // Only a payer of this program: the name chosen names its key.
+                 const std::optional<db::Row> p = db.queryOne(
+                     QStringLiteral("SELECT CodPagador, Nome FROM TPagador WHERE CodPagador = ?"), {form.codPagador});
+                 if (!p)
+                     throw records::DocumentRefused{
+                         records::Refusal(txt::PagadorEDePreenchimentoObrigatorio, ReciboField::Pagador)};
+                 sql += QStringLiteral(", CodPagador = ?");
+                 params.push_back(form.codPagador);
+                 pagador = p->text(u"Nome");
+             }
+             sql += QStringLiteral(" WHERE CodRecibo = ?");
+             params.push_back(cod);
+             db.exec(sql, params);
 
-    const std::int64_t contaGuardada = banking::Ledger::contaMovimentoDocumento(db, banking::tipodoc::Recibo, cod);
-    const bool lanca = formaLanca(form.forma);
-    const std::int64_t conta = lanca ? form.codConta : 0;
-    const bool igual = conta == contaGuardada && data == row->date(u"Data")
-                       && form.forma == formaGuardada((*row)[u"TipoDoc"]);
-    if (!igual) {
-        if (contaGuardada > 0 && !SetupRow::read(db).actDespMovConf()
-            && banking::Ledger::movimentoDocumentoConferido(db, banking::tipodoc::Recibo, cod))
-            return records::Result::refused({txt::MovimentoBancarioJaConferidoNaoE, ReciboField::Conta});
-        const Money valor = row->money(u"Valor");
-        banking::Ledger::retiraDocumentoMovimento(db, valor, cod, banking::tipodoc::Recibo);
-        if (lanca && !valor.isZero())
-            banking::Ledger::gravaMovimentoDocumento(db, descricaoMovimento(int(row->integer(u"NRecibo")), pagador),
-                                                     banking::tipodoc::Recibo, valor.roundHalfAway(2), data, conta,
-                                                     cod);
-    }
-    tx.commit();
-    return records::Result::done(form.codRecibo);
+             const std::int64_t contaGuardada =
+                 banking::Ledger::contaMovimentoDocumento(db, banking::tipodoc::Recibo, cod);
+             const bool lanca = formaLanca(form.forma);
+             const std::int64_t conta = lanca ? form.codConta : 0;
+             const bool igual = conta == contaGuardada && data == row.date(u"Data")
+                                && form.forma == formaGuardada(row[u"TipoDoc"]);
+             if (!igual) {
+                 if (contaGuardada > 0 && !SetupRow::read(db).actDespMovConf()
+                     && banking::Ledger::movimentoDocumentoConferido(db, banking::tipodoc::Recibo, cod))
+                     throw records::DocumentRefused{
+                         records::Refusal(txt::MovimentoBancarioJaConferidoNaoE, ReciboField::Conta)};
+                 const Money valor = row.money(u"Valor");
+                 banking::Ledger::retiraDocumentoMovimento(db, valor, cod, banking::tipodoc::Recibo);
+                 if (lanca && !valor.isZero())
+                     banking::Ledger::gravaMovimentoDocumento(
+                         db, descricaoMovimento(int(row.integer(u"NRecibo")), pagador), banking::tipodoc::Recibo,
+                         valor.roundHalfAway(2), data, conta, cod);
+             }
+             return db::Value(form.codRecibo);
+         }});
 }
 
 records::Refusal ReceiptRecord::checkRemove(const Form& form)
@@ -236,99 +251,116 @@ records::Refusal ReceiptRecord::checkRemove(const Form& form)
 records::Result ReceiptRecord::remove(const Form& form)
 {
     eliminacao_ = {};
-    if (const records::Refusal r = rights::refusalWithout(*session_, kRightsKey, rights::Right::Eliminar))
-        return records::Result::refused(r);
     db::Database& db = session_->db();
     const std::int64_t cod = form.codRecibo.toLongLong();
+    // Its condominium and number for the banner, written before the
+    // transaction; the receipt itself is read again once held.
     const std::optional<db::Row> antes = db.queryOne(
         QStringLiteral("SELECT r.CodCondominio, r.NRecibo, (SELECT COUNT(*) FROM TLinhasRecibo l "
                        "WHERE l.CodRecibo = r.CodRecibo AND UPPER(l.TipoDoc) = 'C') AS Creditos "
                        "FROM TRecibo r WHERE r.CodRecibo = ?"),
         {cod});
-    if (!antes)
+    if (!antes) {
+        if (const records::Refusal r = rights::refusalWithout(*session_, kRightsKey, rights::Right::Eliminar))
+            return records::Result::refused(r);
         return records::Result::missing(txt::RegistoInexistente);
+    }
     const QString condominio = antes->text(u"CodCondominio").trimmed();
     const bool comCreditos = antes->integer(u"Creditos") > 0;
     const SetupRow setup = SetupRow::read(db);
-    // The log's switch as that settings row holds it, for the banner and
-    // every line after it.
-    WorkstationLog log(*session_);
-    log.holdSwitch(setup.writeLogs());
-    DocumentNumbering numbering(db, log, session_->userCode);
-    numbering.deletionBanner(comCreditos ? QStringLiteral("Apagar Recibo com creditos")
-                                         : QStringLiteral("Apagar Recibo sem creditos"),
-                             condominio, int(antes->integer(u"NRecibo")), QString::number(cod));
+    std::vector<db::Row> notas;
+    // The condominium, its counters, the receipt, then its credit notes: the
+    // order a receipt's save takes them in, so that a save using one of them
+    // and this deletion wait for each other instead of deadlocking.
+    const records::Document recibo{.rightsKey = kRightsKey,
+                                   .right = rights::Right::Eliminar,
+                                   .condominiums = {condominio},
+                                   .missingCondominiumText = txt::RegistoInexistente,
+                                   .holdCounters = true,
+                                   .row = records::DocumentRow{QStringLiteral("TRecibo"), QStringLiteral("CodRecibo"),
+                                                               cod, txt::RegistoInexistente},
+                                   .logSwitch = setup.writeLogs()};
     try {
-        db::Transaction tx(db);
-        // The receipt under its lock: a second deletion waits and finds it gone.
-        const std::optional<db::Row> row = db.queryOne(
-            QStringLiteral("SELECT * FROM TRecibo WHERE CodRecibo = ?") + db.dialect().forUpdate(), {cod});
-        if (!row) {
-            numbering.closeBanner();
-            return records::Result::missing(txt::RegistoInexistente);
-        }
-        const int nRecibo = int(row->integer(u"NRecibo"));
-        const Money valor = row->money(u"Valor");
-        // Its credit notes, locked before they are checked: a receipt that
-        // would use one meanwhile waits, then finds it gone.
-        const std::vector<db::Row> notas =
-            db.query(QStringLiteral("SELECT CodCredito, NCredito, Valor FROM TCredito "
-                                    "WHERE NRecibo = ? AND CodCondominio = ? ORDER BY NCredito DESC")
-                         + db.dialect().forUpdate(),
-                     {nRecibo, condominio});
-        if (!notas.empty() && notasUsadas(db, cod, condominio, nRecibo)) {
-            numbering.closeBanner();
-            return records::Result::refused(records::Refusal(txt::ExistemRecibosAUtilizarEsteS));
-        }
-        if (!setup.actDespMovConf()
-            && banking::Ledger::movimentoDocumentoConferido(db, banking::tipodoc::Recibo, cod)) {
-            numbering.closeBanner();
-            return records::Result::refused(records::Refusal(txt::MovimentoBancarioJaConferidoNaoE));
-        }
-        const std::optional<int> reposto = numbering.setBack(ContadorRecibo, condominio, nRecibo);
-        for (const db::Row& nota : notas) {
-            const std::int64_t codCredito = nota.integer(u"CodCredito");
-            const std::optional<int> credito =
-                numbering.setBack(ContadorCredito, condominio, int(nota.integer(u"NCredito")));
-            banking::Ledger::retiraDocumentoMovimento(db, nota.money(u"Valor"), codCredito,
-                                                      banking::tipodoc::Credito);
-            db.exec(QStringLiteral("DELETE FROM TCredito WHERE CodCredito = ?"), {codCredito});
-            if (credito && !numbering.checkAfterDeletion(ContadorCredito, condominio, credito))
-                throw NumberingError(QStringLiteral("TCredito ") + QString::number(codCredito));
-        }
-        // What the receipt settled goes back, from the amounts its lines hold.
-        for (const db::Row& linha :
-             db.query(QStringLiteral("SELECT CodDoc, TipoDoc, Valor FROM TLinhasRecibo WHERE CodRecibo = ?"), {cod})) {
-            if (linha.isNull(u"Valor"))
-                continue;
-            const Money montante = linha.money(u"Valor").roundHalfEven(2);
-            const std::int64_t doc = linha.integer(u"CodDoc");
-            const std::optional<TipoLinhaRecibo> tipo = tipoLinhaRecibo(linha.text(u"TipoDoc"));
-            if (tipo == TipoLinhaRecibo::Credito) {
-                const int n = db.exec(QStringLiteral("UPDATE TCredito SET Credito = Credito + ? "
-                                                     "WHERE CodCredito = ? AND Credito + ? <= Valor"),
-                                      {montante, doc, montante});
-                if (n != 1 && !db.scalar(QStringLiteral("SELECT COUNT(*) FROM TCredito WHERE CodCredito = ?"), {doc})
-                                   .toInt() != 0)
-                    recusaLinha(db, QStringLiteral("TCredito ") + QString::number(doc));
-            } else if (tipo == TipoLinhaRecibo::Aviso) {
-                if (!repoeDebito(db, doc, montante)
-                    && !db.scalar(QStringLiteral("SELECT COUNT(*) FROM TAviso WHERE CodAviso = ?"), {doc}).toInt() != 0)
-                    recusaLinha(db, QStringLiteral("TAviso ") + QString::number(doc));
-            }
-        }
-        db.exec(QStringLiteral("DELETE FROM TLinhasRecibo WHERE CodRecibo = ?"), {cod});
-        banking::Ledger::retiraDocumentoMovimento(db, valor, cod, banking::tipodoc::Recibo);
-        db.exec(QStringLiteral("DELETE FROM TRecibo WHERE CodRecibo = ?"), {cod});
-        eliminacao_.contadorConfere = !reposto || numbering.checkAfterDeletion(ContadorRecibo, condominio, reposto);
-        tx.commit();
-        numbering.closeBanner();
-    } catch (const std::exception& e) {
+        return records::writeDocument(
+            *session_, recibo,
+            {.banner =
+                 [&](records::DocumentContext& c) {
+                     c.numbering.deletionBanner(comCreditos ? QStringLiteral("Apagar Recibo com creditos")
+                                                            : QStringLiteral("Apagar Recibo sem creditos"),
+                                                condominio, int(antes->integer(u"NRecibo")), QString::number(cod));
+                 },
+             .hold =
+                 [&](records::DocumentContext& c) {
+                     notas = c.db.query(QStringLiteral("SELECT CodCredito, NCredito, Valor FROM TCredito "
+                                                       "WHERE NRecibo = ? AND CodCondominio = ? ORDER BY NCredito DESC")
+                                            + c.db.dialect().forUpdate(),
+                                        {c.row->integer(u"NRecibo"), condominio});
+                     return records::FirstAnswer();
+                 },
+             .check =
+                 [&](records::DocumentContext& c) {
+                     const int nRecibo = int(c.row->integer(u"NRecibo"));
+                     if (!notas.empty() && notasUsadas(c.db, cod, condominio, nRecibo))
+                         return records::Refusal(txt::ExistemRecibosAUtilizarEsteS);
+                     if (!setup.actDespMovConf()
+                         && banking::Ledger::movimentoDocumentoConferido(c.db, banking::tipodoc::Recibo, cod))
+                         return records::Refusal(txt::MovimentoBancarioJaConferidoNaoE);
+                     return records::Refusal();
+                 },
+             .write =
+                 [&](records::DocumentContext& c) {
+                     DocumentNumbering& numbering = c.numbering;
+                     const int nRecibo = int(c.row->integer(u"NRecibo"));
+                     const Money valor = c.row->money(u"Valor");
+                     const std::optional<int> reposto = numbering.setBack(ContadorRecibo, condominio, nRecibo);
+                     for (const db::Row& nota : notas) {
+                         const std::int64_t codCredito = nota.integer(u"CodCredito");
+                         const std::optional<int> credito =
+                             numbering.setBack(ContadorCredito, condominio, int(nota.integer(u"NCredito")));
+                         banking::Ledger::retiraDocumentoMovimento(db, nota.money(u"Valor"), codCredito,
+                                                                   banking::tipodoc::Credito);
+                         db.exec(QStringLiteral("DELETE FROM TCredito WHERE CodCredito = ?"), {codCredito});
+                         if (credito && !numbering.checkAfterDeletion(ContadorCredito, condominio, credito))
+                             throw NumberingError(QStringLiteral("TCredito ") + QString::number(codCredito));
+                     }
+                     // What the receipt settled goes back, from the amounts its lines hold.
+                     for (const db::Row& linha : db.query(
+                              QStringLiteral("SELECT CodDoc, TipoDoc, Valor FROM TLinhasRecibo WHERE CodRecibo = ?"),
+                              {cod})) {
+                         if (linha.isNull(u"Valor"))
+                             continue;
+                         const Money montante = linha.money(u"Valor").roundHalfEven(2);
+                         const std::int64_t doc = linha.integer(u"CodDoc");
+                         const std::optional<TipoLinhaRecibo> tipo = tipoLinhaRecibo(linha.text(u"TipoDoc"));
+                         if (tipo == TipoLinhaRecibo::Credito) {
+                             const int n = db.exec(QStringLiteral("UPDATE TCredito SET Credito = Credito + ? "
+                                                                  "WHERE CodCredito = ? AND Credito + ? <= Valor"),
+                                                   {montante, doc, montante});
+                             if (n != 1
+                                 && !db.scalar(QStringLiteral("SELECT COUNT(*) FROM TCredito WHERE CodCredito = ?"),
+                                               {doc})
+                                             .toInt()
+                                        != 0)
+                                 recusaLinha(db, QStringLiteral("TCredito ") + QString::number(doc));
+                         } else if (tipo == TipoLinhaRecibo::Aviso) {
+                             if (!repoeDebito(db, doc, montante)
+                                 && !db.scalar(QStringLiteral("SELECT COUNT(*) FROM TAviso WHERE CodAviso = ?"), {doc})
+                                             .toInt()
+                                        != 0)
+                                 recusaLinha(db, QStringLiteral("TAviso ") + QString::number(doc));
+                         }
+                     }
+                     db.exec(QStringLiteral("DELETE FROM TLinhasRecibo WHERE CodRecibo = ?"), {cod});
+                     banking::Ledger::retiraDocumentoMovimento(db, valor, cod, banking::tipodoc::Recibo);
+                     db.exec(QStringLiteral("DELETE FROM TRecibo WHERE CodRecibo = ?"), {cod});
+                     eliminacao_.contadorConfere =
+                         !reposto || numbering.checkAfterDeletion(ContadorRecibo, condominio, reposto);
+                     return db::Value(form.codRecibo);
+                 }});
+    } catch (...) {
         eliminacao_ = {};
-        numbering.closeBanner(e);
         throw;
     }
-    return records::Result::done(form.codRecibo);
 }
 
 std::vector<LinhaAvisoRecibo> ReceiptRecord::linhasAvisos(std::int64_t codRecibo)

@@ -115,7 +115,10 @@ public:
     // another receipt, or its movement is reconciled and the settings keep
     // such documents (both checked again by the deletion).
     records::Refusal checkRemove(const Form& form);
-    // The deletion in one transaction. Needs the delete right on "Recibo".
+    // The deletion in one transaction: the condominium, its counters, the
+    // receipt and its credit notes held in that order, as a receipt's save
+    // holds them, and the checks run again. Needs the delete right on
+    // "Recibo".
     records::Result remove(const Form& form);
     const EliminacaoRecibo& ultimaEliminacao() const { return eliminacao_; }
 

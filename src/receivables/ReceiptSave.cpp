@@ -6,6 +6,7 @@
 #include "budgets/Exercise.h"
 #include "core/CondominiumChoice.h"
 #include "core/Dates.h"
+#include "core/DocumentWriter.h"
 #include "core/ErrorReport.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
@@ -287,78 +288,99 @@ ResultadoRecibo ReceiptSave::grava(Session& session, const PedidoRecibo& p)
         out.recusa = RecusaRecibo(txt::NaoPodeCriarCreditosSemSeleccionar);
         return out;
     }
-    const WorkstationLog log(session);
-    DocumentNumbering numbering(db, log, session.userCode);
-    try {
-        db::Transaction tx(db);
-        if (varios)
-            numbering.runBanner(QStringLiteral("Recebimento por Condómino"));
-        for (const QString& c : condominios) {
-            const RecusaRecibo recusa = exercicio(db, c, p.data, varios, lang);
-            if (recusa) {
-                numbering.closeBanner();
-                out.recusa = recusa;
-                out.recibos.clear();
-                return out; // rolled back
-            }
-            int n = 0;
-            if (varios) {
-                log.escreveLog(QStringLiteral("Condominio: ") + c);
-                n = numbering.next(ContadorRecibo, c);
-            } else {
-                n = numbering.issue(ContadorRecibo, c,
-                                    p.modo == ModoRecebimento::PorFraccao
-                                        ? QStringLiteral("Recebimento por Fracção")
-                                        : QStringLiteral("Recebimento por Condómino p/ 1 condomínio"));
-            }
-            out.recibos.push_back(escreveRecibo(db, session.userCode, p, c, n));
-            log.escreveLog(QStringLiteral("Numero Recibo: ") + QString::number(n));
-            log.escreveLog(QStringLiteral("Codigo Recibo: ") + QString::number(out.recibos.back().codRecibo));
-            numbering.confirm(ContadorRecibo, c, n);
-        }
-        if (p.nota) {
-            // Checked again under the transaction: another workstation may
-            // have written a later credit since the window asked.
-            const RecusaRecibo recusa = verificaDataCredito(db, condominios.front(), p.nota->data);
-            if (recusa) {
-                out.recusa = recusa;
-                out.recibos.clear();
-                return out; // rolled back
-            }
-            out.nota = escreveNota(db, session.userCode, numbering, p, out.recibos.back());
-        }
-        if (p.associaConta) {
-            const int changed =
-                db.exec(QStringLiteral("UPDATE TPagador SET Banco = ?, NConta = ?, NIB = ? WHERE CodPagador = ?"),
-                        {p.associaConta->banco.trimmed(), p.associaConta->nConta.trimmed(), QString(), p.codPagador});
-            if (changed != 1)
-                alteradoEntretanto(db, QStringLiteral("TPagador ") + QString::number(p.codPagador));
-        }
-        // One movement for every receipt worth something, inside the
-        // transaction: a failing generator undoes only its own rows.
-        if (lanca) {
-            std::vector<banking::DocumentoMovimento> documentos;
-            for (const ReciboGravado& r : out.recibos)
-                if (!r.valor.isZero())
-                    documentos.push_back({QStringLiteral("R"), r.valor, r.codRecibo});
-            // The credit note's money came in with the receipt's.
-            if (out.nota && !out.nota->valor.isZero())
-                documentos.push_back({QStringLiteral("C"), out.nota->valor, out.nota->codCredito});
-            if (!documentos.empty()) {
-                const ReciboGravado& ultimo = out.recibos.back();
-                out.movimento = banking::Ledger::geraMovimentoDocumentos(
-                    db, lang, p.codConta,
-                    descricaoMovimento(setup.contabilisticoBancario(), ultimo.nRecibo, p.nomePagador,
-                                       p.pagamento.forma, p.pagamento.nDocumento, p.descricaoMovimento,
-                                       out.nota ? std::optional<int>(out.nota->nCredito) : std::nullopt),
-                    p.dataMovimento, documentos);
-            }
-        }
-        tx.commit();
-        numbering.closeBanner();
-    } catch (const std::exception& e) {
-        numbering.closeBanner(e);
-        throw;
+    const records::Document recibos{.rightsKey = QStringLiteral("Recebimentos"),
+                                    .right = rights::Right::Inserir,
+                                    .deniedText = txt::UtilizadorNaoAutorizadoParaFazerRecibos,
+                                    .condominiums = condominios,
+                                    .missingCondominiumText = txt::RegistoInexistente,
+                                    .holdCounters = true};
+    const records::Result result = records::writeDocument(
+        session, recibos,
+        {.hold =
+             [&](records::DocumentContext& c) {
+                 // The notices it pays, then the credits it uses: one deleted
+                 // meanwhile is told as gone.
+                 for (const AvisoAPagar& a : p.avisos)
+                     if (!c.db.queryOne(QStringLiteral("SELECT CodAviso FROM TAviso WHERE CodAviso = ?")
+                                            + c.db.dialect().forUpdate(),
+                                        {a.codAviso}))
+                         return records::FirstAnswer::missing(txt::AvisoInexistente);
+                 for (const CreditoAUsar& u : p.creditos)
+                     if (!c.db.queryOne(QStringLiteral("SELECT CodCredito FROM TCredito WHERE CodCredito = ?")
+                                            + c.db.dialect().forUpdate(),
+                                        {u.codCredito}))
+                         return records::FirstAnswer::missing(txt::CreditoInexistente);
+                 return records::FirstAnswer();
+             },
+         .check =
+             [&](records::DocumentContext& c) {
+                 // Every check of the window again: another workstation may
+                 // have written a receipt, a credit or a budget since.
+                 for (const QString& cond : condominios)
+                     if (const RecusaRecibo recusa = exercicio(c.db, cond, p.data, varios, lang))
+                         return recusa;
+                 if (const RecusaRecibo recusa = verifica(c.db, p))
+                     return recusa;
+                 return p.nota ? verificaDataCredito(c.db, condominios.front(), p.nota->data) : RecusaRecibo();
+             },
+         .write =
+             [&](records::DocumentContext& c) {
+                 DocumentNumbering& numbering = c.numbering;
+                 if (varios)
+                     numbering.runBanner(QStringLiteral("Recebimento por Condómino"));
+                 for (const QString& cond : condominios) {
+                     int n = 0;
+                     if (varios) {
+                         c.log.escreveLog(QStringLiteral("Condominio: ") + cond);
+                         n = numbering.next(ContadorRecibo, cond);
+                     } else {
+                         n = numbering.issue(ContadorRecibo, cond,
+                                             p.modo == ModoRecebimento::PorFraccao
+                                                 ? QStringLiteral("Recebimento por Fracção")
+                                                 : QStringLiteral("Recebimento por Condómino p/ 1 condomínio"));
+                     }
+                     out.recibos.push_back(escreveRecibo(db, session.userCode, p, cond, n));
+                     c.log.escreveLog(QStringLiteral("Numero Recibo: ") + QString::number(n));
+                     c.log.escreveLog(QStringLiteral("Codigo Recibo: ")
+                                      + QString::number(out.recibos.back().codRecibo));
+                     numbering.confirm(ContadorRecibo, cond, n);
+                 }
+                 if (p.nota)
+                     out.nota = escreveNota(db, session.userCode, numbering, p, out.recibos.back());
+                 if (p.associaConta) {
+                     const int changed = db.exec(
+                         QStringLiteral("UPDATE TPagador SET Banco = ?, NConta = ?, NIB = ? WHERE CodPagador = ?"),
+                         {p.associaConta->banco.trimmed(), p.associaConta->nConta.trimmed(), QString(), p.codPagador});
+                     if (changed != 1)
+                         alteradoEntretanto(db, QStringLiteral("TPagador ") + QString::number(p.codPagador));
+                 }
+                 // One movement for every receipt worth something, inside the
+                 // transaction: a failing generator undoes only its own rows.
+                 if (lanca) {
+                     std::vector<banking::DocumentoMovimento> documentos;
+                     for (const ReciboGravado& r : out.recibos)
+                         if (!r.valor.isZero())
+                             documentos.push_back({QStringLiteral("R"), r.valor, r.codRecibo});
+                     // The credit note's money came in with the receipt's.
+                     if (out.nota && !out.nota->valor.isZero())
+                         documentos.push_back({QStringLiteral("C"), out.nota->valor, out.nota->codCredito});
+                     if (!documentos.empty()) {
+                         const ReciboGravado& ultimo = out.recibos.back();
+                         out.movimento = banking::Ledger::geraMovimentoDocumentos(
+                             db, lang, p.codConta,
+                             descricaoMovimento(setup.contabilisticoBancario(), ultimo.nRecibo, p.nomePagador,
+                                                p.pagamento.forma, p.pagamento.nDocumento, p.descricaoMovimento,
+                                                out.nota ? std::optional<int>(out.nota->nCredito) : std::nullopt),
+                             p.dataMovimento, documentos);
+                     }
+                 }
+                 return db::Value(out.recibos.front().codRecibo);
+             }});
+    if (!result.isDone()) {
+        out.recusa = result.refusal;
+        out.recibos.clear();
+        out.nota.reset();
+        out.movimento.reset();
     }
     return out;
 }

@@ -121,14 +121,18 @@ public:
     // when the cheque's account is to be kept, without the alter right on
     // "Pagador".
     // Saves in one transaction, with the credit note when one is asked for
-    // (one receipt only; its number follows the credit counter). A budget missing or a date outside the
-    // exercise refuses with its message, nothing written. A notice or credit
-    // paid, used or removed meanwhile throws the validation error (3317; a
-    // notice whose listed debit changed meanwhile as ChangedMeanwhile, which
-    // says so),
-    // a counter out of step the numbering anomaly: the transaction is undone
-    // whole. A movement that cannot be written leaves the receipts saved and
-    // says so in `movimento`.
+    // (one receipt only; its number follows the credit counter). The
+    // condominiums (in code order), their counters, the notices and the
+    // credits are held first, and every check of verifica, the budget's and
+    // the credit note's date run again under them: a receipt another
+    // workstation dated later meanwhile refuses (10636), a notice or credit
+    // deleted meanwhile is refused as gone (10308, 10587). A budget missing
+    // or a date outside the exercise refuses with its message, nothing
+    // written. A notice or credit paid or used meanwhile throws the
+    // validation error (3317; a notice whose listed debit changed meanwhile
+    // as ChangedMeanwhile, which says so), a counter out of step the
+    // numbering anomaly: the transaction is undone whole. A movement that
+    // cannot be written leaves the receipts saved and says so in `movimento`.
     static ResultadoRecibo grava(Session& session, const PedidoRecibo& pedido);
 
     // The credit note proposed for paying `pago` against the marks: the

@@ -44,8 +44,10 @@
 #include "expenses/ExpenseRecords.h"
 #include "expenses/ExpenseSave.h"
 #include "expenses/PaymentRun.h"
+#include "maintenance/CompactedCopy.h"
 #include "maintenance/CondominiumCopy.h"
 #include "maintenance/ConsistencyCheck.h"
+#include "maintenance/Repair.h"
 #include "occurrences/Actions.h"
 #include "occurrences/AgendaTask.h"
 #include "occurrences/Equipment.h"
@@ -67,6 +69,8 @@
 #include "shell/Users.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -828,6 +832,20 @@ TEST_P(ConsultOnlyWriters, EveryWriterRefusesAndWritesNothing)
              maintenance::ConsistencyRequest all = r;
              all.valores = {c1};
              return maintenance::repairSummary(maintenance::runConsistencyCheck(s.db(), all), s.languageOffset);
+         }},
+
+        // Repair and the compacted copy rewrite or copy every file: refused
+        // as the menu refuses them, whatever the engine.
+        {"databases repaired", txt::UtilizadorSemPermissaoDeAcederA,
+         [&](Session& s) {
+             const maintenance::Outcome o = maintenance::repairDatabases(s);
+             return o.done ? kNotRefused : s.text(o.text);
+         }},
+        {"compacted copy", txt::UtilizadorSemPermissaoDeAcederA,
+         [&](Session& s) {
+             const maintenance::Outcome o = maintenance::compactedCopy(s);
+             const bool written = QFile::exists(maintenance::compactedCopyPath(s.install));
+             return o.done || written ? kNotRefused : s.text(o.text);
          }},
 
         // Administration.

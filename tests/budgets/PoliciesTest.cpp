@@ -219,6 +219,68 @@ TEST_P(PoliciesTest, ActivatingNeedsTheAlterRightAndEndsTheCondominiumsOtherPoli
     EXPECT_FALSE(active(b));
 }
 
+TEST_P(PoliciesTest, AnActivePolicyKeepsItsCondominiumAndEachCondominiumKeepsOneActivePolicy)
+{
+    addCondominium(db(), {.codigo = QStringLiteral("A0"), .nome = QStringLiteral("Casa Rio"), .counter = false});
+    const std::int64_t sol = addPolicy(db(), {.companhia = fidelidade, .nApolice = QStringLiteral("SOL")});
+    const std::int64_t solOld =
+        addPolicy(db(), {.companhia = fidelidade, .nApolice = QStringLiteral("SOL-0"), .activa = false});
+    const std::int64_t lua = addPolicy(db(), {.condominio = QStringLiteral("XY9"), .companhia = tranquilidade,
+                                              .nApolice = QStringLiteral("LUA")});
+    // Active policies per condominium, in code order.
+    const auto activeOnes = [this] {
+        QStringList out;
+        for (const db::Row& r : db().query(QStringLiteral("SELECT CodCondominio, NApolice FROM TSeguro WHERE Activa = ? "
+                                                          "ORDER BY CodCondominio, NApolice"),
+                                           {true}))
+            out << r.text(u"CodCondominio").trimmed() + QLatin1Char(':') + r.text(u"NApolice");
+        return out;
+    };
+    const QStringList oneEach{QStringLiteral("C1:SOL"), QStringLiteral("XY9:LUA")};
+
+    struct Case {
+        const char* what;
+        std::int64_t policy;
+        const char* to;
+        bool moved;
+    };
+    const Case cases[] = {
+        // Moved, the active policy would leave its condominium with none and
+        // give the other a second one.
+        {"active, to a condominium with an active policy", sol, "Torre Lua", false},
+        {"active, to a condominium without a policy", sol, "Casa Rio", false},
+        {"inactive, to a condominium with an active policy", solOld, "Torre Lua", true},
+        {"active, altered in its own condominium", lua, "Torre Lua", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PolicyForm f = *Policies::read(db(), c.policy);
+        f.condominio = QString::fromUtf8(c.to);
+        f.obs = QStringLiteral("movida");
+        const records::Result r = Policies::save(session(), records::Mode::Alter, c.policy, f);
+        const PolicyForm stored = *Policies::read(db(), c.policy);
+        if (c.moved) {
+            EXPECT_TRUE(r.isDone());
+            EXPECT_EQ(stored.condominio, QString::fromUtf8(c.to));
+            EXPECT_EQ(stored.obs, QStringLiteral("movida"));
+        } else {
+            EXPECT_EQ(r.refusal, records::Refusal(txt::UmaApoliceActivaNaoPodeMudar, PolicyField::Condominio));
+            EXPECT_EQ(stored.condominio, QStringLiteral("Edifício Sol"));
+            EXPECT_TRUE(stored.obs.isEmpty());
+        }
+        EXPECT_EQ(activeOnes(), oneEach);
+    }
+    EXPECT_FALSE(active(solOld));
+
+    // Deactivated first, it moves, and is activated in its new condominium.
+    ASSERT_TRUE(Policies::deactivate(session(), sol).isDone());
+    PolicyForm f = *Policies::read(db(), sol);
+    f.condominio = QStringLiteral("Casa Rio");
+    ASSERT_TRUE(Policies::save(session(), records::Mode::Alter, sol, f).isDone());
+    ASSERT_TRUE(Policies::activate(session(), sol).isDone());
+    EXPECT_EQ(activeOnes(), (QStringList{QStringLiteral("A0:SOL"), QStringLiteral("XY9:LUA")}));
+}
+
 LUMIRO_BOTH_ENGINES(PoliciesTest);
 
 // Two workstations at once: the second saves while the first's transaction

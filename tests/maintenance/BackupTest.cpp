@@ -184,9 +184,9 @@ TEST_P(BackupTest, AnotherProgramWithTheDatabasesOpenStopsBackupAndRestore)
         EXPECT_FALSE(QFile::exists(c.main));
         EXPECT_EQ(test::maintenance::digest(mainPath()), liveMain);
         EXPECT_EQ(test::maintenance::digest(accountsPath()), liveAccounts);
-        // The restore closed and reopened the program's databases; both
+        // Refused before the program's databases were closed; both
         // programs go on working.
-        EXPECT_NE(session().database.get(), before);
+        EXPECT_EQ(session().database.get(), before);
         EXPECT_EQ(state(db()), QStringLiteral("1/1"));
         EXPECT_EQ(state(other->db()), QStringLiteral("1/1"));
         EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
@@ -517,6 +517,154 @@ TEST_P(BackupTest, APairCopiedBeforeCopiesWereStampedIsRestoredOnlyWhenItsAccoun
         }
     }
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TRecibo")).toInt(), 1);
+}
+
+TEST_P(BackupTest, AChosenFileReplacedWhileTheQuestionWaitsNeverGoesLive)
+{
+    if (!embedded())
+        GTEST_SKIP() << "embedded engine only";
+    const CopyChoice first = pair(QStringLiteral("Lumiro-primeira.db"));
+    ASSERT_TRUE(backup(session(), first).done);
+    test::addCondominium(db(), QStringLiteral("C2"), QStringLiteral("Edifício Lua"));
+    db().exec(QStringLiteral("INSERT INTO contas.TConta (Banco, Conta) VALUES (?, ?)"),
+              {QStringLiteral("Banco B"), QStringLiteral("2")});
+    const CopyChoice second = pair(QStringLiteral("Lumiro-segunda.db"));
+    ASSERT_TRUE(backup(session(), second).done);
+    const QString key = session().install.databasePassword;
+
+    // While the question about the first backup waits, one of its files, or
+    // both, give way to another backup's or to bytes that are no database.
+    const auto replace = [](const QString& file, const QString& by) {
+        QFile::remove(file);
+        if (by.isEmpty()) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("isto não é uma base de dados");
+        } else {
+            ASSERT_TRUE(QFile::copy(by, file));
+        }
+    };
+    struct Case {
+        const char* what;
+        const char* name;
+        QString main;   // what the main file becomes; empty: left alone
+        QString contas; // the same for the accounts file
+        bool garbage;
+    };
+    const Case cases[] = {
+        {"accounts file of another backup", "Lumiro-a.db", {}, second.contas, false},
+        {"main file of another backup", "Lumiro-b.db", second.main, {}, false},
+        {"both files of another backup", "Lumiro-c.db", second.main, second.contas, false},
+        {"accounts file no database", "Lumiro-d.db", {}, {}, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const CopyChoice chosen = pair(QString::fromLatin1(k.name));
+        assemble(first.main, first.contas, chosen.main, chosen.contas);
+        int asked = 0;
+        const Outcome o = restore(session(), chooseRestoreSource(session().install, chosen.main), {},
+                                  [&](const RestoreQuestion&) {
+                                      ++asked;
+                                      if (!k.main.isEmpty())
+                                          replace(chosen.main, k.main);
+                                      if (!k.contas.isEmpty() || k.garbage)
+                                          replace(chosen.contas, k.contas);
+                                      return true;
+                                  });
+        EXPECT_EQ(asked, 1);
+        // The pair checked before the question is the one restored.
+        ASSERT_TRUE(o.done) << o.detail.toStdString();
+        EXPECT_EQ(state(db()), QStringLiteral("1/1"));
+        EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
+        // Back to the later state for the next case.
+        ASSERT_TRUE(restore(session(), chooseRestoreSource(session().install, second.main)).done);
+        ASSERT_EQ(state(db()), QStringLiteral("2/2"));
+    }
+    session().database.reset();
+    EXPECT_EQ(checkPair(mainPath(), accountsPath(), key), PairCheck::Sound);
+}
+
+TEST_P(BackupTest, AnUnstampedPairIsRestoredOnlyWhenItsTwoFilesAgreeOnEveryLink)
+{
+    if (!embedded())
+        GTEST_SKIP() << "embedded engine only";
+    const QString key = session().install.databasePassword;
+    // Receipts and expenses paid by transfer post their bank movements by
+    // themselves.
+    db().exec(QStringLiteral("UPDATE TSetup SET RT = ?, DT = ?"), {true, true});
+    const auto post = [this](const char* kind, std::int64_t document) {
+        const std::int64_t nid = db().insert(
+            QStringLiteral("INSERT INTO contas.TMovimentos (nidConta, DataMov, Valor, Aplicacao) VALUES (1, ?, ?, 'LM')"),
+            {QDate(2025, 4, 1), Money::fromUnits(10)}, QStringLiteral("nid"));
+        db().exec(QStringLiteral("INSERT INTO contas.TMovimentosDocumentos (NIDMovimento, NidDocumento, TipoDoc) "
+                                 "VALUES (?, ?, ?)"),
+                  {nid, document, QString::fromLatin1(kind)});
+    };
+    const auto byTransfer = [this](std::int64_t n) {
+        return test::maintenance::addReceipt(db(), n, {{"TipoDoc", QStringLiteral("T")}, {"Valor", Money::fromUnits(10)}});
+    };
+    // A receipt from before its form posted by itself, without a movement,
+    // then one with its movement; an expense not yet paid.
+    byTransfer(1);
+    post("R", byTransfer(2));
+    const std::int64_t expense = test::maintenance::addExpense(db(), 1, {{"DtPag", db::Value()}});
+    const CopyChoice a = pair(QStringLiteral("Lumiro-a.db"));
+    ASSERT_TRUE(backup(session(), a).done);
+    // Three more receipts by transfer, each with its movement.
+    for (int n = 3; n <= 5; ++n)
+        post("r", byTransfer(n));
+    const CopyChoice b = pair(QStringLiteral("Lumiro-b.db"));
+    ASSERT_TRUE(backup(session(), b).done);
+    // Then only the expense's payment.
+    db().exec(QStringLiteral("UPDATE TDespesa SET DtPag = ?, FormPagam = 'T' WHERE CodDespesa = ?"),
+              {QDate(2025, 4, 1), expense});
+    post("D", expense);
+    const CopyChoice c = pair(QStringLiteral("Lumiro-c.db"));
+    ASSERT_TRUE(backup(session(), c).done);
+    for (const CopyChoice* k : {&a, &b, &c}) {
+        unstamp(k->main, key);
+        unstamp(k->contas, key);
+    }
+
+    struct Case {
+        const char* name;
+        const CopyChoice& main;
+        const CopyChoice& contas;
+        bool restored;
+        int receipts;
+    };
+    const Case cases[] = {
+        // The main file newer by three receipts whose movements the
+        // accounts file lacks, and the other way round.
+        {"Lumiro-recibos-sem-movimento", b, a, false, 0},
+        {"Lumiro-movimentos-sem-recibo", a, b, false, 0},
+        // The accounts file newer only by the expense's payment, and the
+        // main file newer only by it.
+        {"Lumiro-pagamento-sem-despesa", b, c, false, 0},
+        {"Lumiro-despesa-sem-pagamento", c, b, false, 0},
+        // Sound pairs, the oldest with a receipt that has no movement.
+        {"Lumiro-antiga", a, a, true, 2},
+        {"Lumiro-nova", c, c, true, 5},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const CopyChoice chosen = pair(QString::fromLatin1(k.name) + QStringLiteral(".db"));
+        assemble(k.main.main, k.contas.contas, chosen.main, chosen.contas);
+        const QByteArray liveMain = test::maintenance::digest(mainPath());
+        const QByteArray liveAccounts = test::maintenance::digest(accountsPath());
+        bool asked = false;
+        const Outcome o = restore(session(), chooseRestoreSource(session().install, chosen.main), {},
+                                  [&asked](const RestoreQuestion&) { return asked = true; });
+        EXPECT_EQ(o.done, k.restored) << o.detail.toStdString();
+        EXPECT_EQ(asked, k.restored);
+        if (k.restored) {
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TRecibo")).toInt(), k.receipts);
+        } else {
+            EXPECT_EQ(o.text, txt::OsFicheirosEscolhidosNaoSaoDa);
+            EXPECT_EQ(test::maintenance::digest(mainPath()), liveMain);
+            EXPECT_EQ(test::maintenance::digest(accountsPath()), liveAccounts);
+        }
+    }
 }
 
 TEST_P(BackupTest, TheServersDumpHoldsBothSchemasAndIsListed)

@@ -1,5 +1,7 @@
 #include "receivables/LitigationLift.h"
 
+#include "core/TextIds.h"
+
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
@@ -87,6 +89,9 @@ TEST_P(LitigationLiftTest, TheLiftClearsOnlyItsFraction)
     EXPECT_TRUE(r->isNull(u"DtInicioContenc"));
     EXPECT_EQ(r->integer(u"CodEstadoContenc"), 0);
     EXPECT_EQ(fraccoesARetirar(db(), {one, two}), std::vector<FraccaoPaga>{two});
+    // Deleted by another workstation since it was offered: told as gone.
+    db().exec(QStringLiteral("DELETE FROM TFraccao WHERE CodFraccao = ?"), {two.fraccao});
+    EXPECT_EQ(retiraContencioso(session(), two), records::Refusal(txt::FraccaoInexistente));
 }
 
 TEST_P(LitigationLiftTest, TheFractionsPaidOnceEachAndTheQuestionsByMode)

@@ -350,8 +350,6 @@ TEST_P(ReceiptRecordTest, AlteringMovesTheReceiptOnlyWhenAccountDateOrFormChange
              f.nConta = QStringLiteral("999");
          },
          Case::Kept, conta, FILE_LOCAL::kDia},
-        {"date", [](ReciboForm& f) { f.data = QStringLiteral("12-06-2024"); }, Case::Replaced, conta,
-         QDate(2024, 6, 12)},
         {"account", [this](ReciboForm& f) { f.codConta = outra; }, Case::Replaced, outra, FILE_LOCAL::kDia},
         {"cash, which does not post",
          [](ReciboForm& f) {
@@ -359,6 +357,9 @@ TEST_P(ReceiptRecordTest, AlteringMovesTheReceiptOnlyWhenAccountDateOrFormChange
              f.codConta = 0;
          },
          Case::Removed, 0, QDate()},
+        // Last: a receipt after it may not be dated before it.
+        {"date", [](ReciboForm& f) { f.data = QStringLiteral("12-06-2024"); }, Case::Replaced, conta,
+         QDate(2024, 6, 12)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

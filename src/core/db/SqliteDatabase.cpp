@@ -220,6 +220,11 @@ void SqliteDatabase::holdFolderLock(std::unique_ptr<files::DataFolderLock> lock)
     folderLock_ = std::move(lock);
 }
 
+std::unique_ptr<files::DataFolderLock> SqliteDatabase::releaseFolderLock()
+{
+    return std::move(folderLock_);
+}
+
 namespace {
 
 // The engine's own handle of a schema's file and its size. Reading through

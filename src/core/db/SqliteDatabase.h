@@ -73,6 +73,9 @@ public:
     // (core/DataFolderLock.h); null for a connection opened without it.
     void holdFolderLock(std::unique_ptr<files::DataFolderLock> lock);
     files::DataFolderLock* folderLock() const { return folderLock_.get(); }
+    // The lock handed to the caller, who keeps the files to itself after this
+    // connection is closed (maintenance replacing them); null when none.
+    std::unique_ptr<files::DataFolderLock> releaseFolderLock();
 
     // Copies the file of `schema` ("main" or an attached one) byte for byte,
     // as it lies on the disk (its pages stay encrypted with the file's own

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "core/Log.h"
+#include "core/Numbering.h"
+#include "core/RecordWriter.h"
+#include "core/Records.h"
+#include "core/Rights.h"
+#include "core/Session.h"
+#include "core/TextIds.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// One way a numbered document (a receipt, a notice, a credit note, an
+// expense) is written or deleted, beside RecordWriter's records. Every
+// document writer does the same: the user's right, one transaction, the rows
+// its checks read held in the one order of core/HeldRows.h (its
+// condominiums, their counters rows, the document's own row, the rows it
+// names), its checks run under them (another workstation may have written
+// since the window checked), the numbering under the counters lock, the rows
+// written, commit. Inside a caller's transaction (a run writing many
+// documents) the document is a savepoint of it: a refused document undoes
+// only its own rows and the run goes on.
+//
+//     return records::writeDocument(session,
+//         {.rightsKey = "Creditos", .right = rights::Right::Inserir, .condominiums = {cod},
+//          .holdCounters = true},
+//         {.hold = [&](records::DocumentContext& c) { ... hold the fraction ... },
+//          .check = [&](records::DocumentContext& c) { ... },
+//          .write = [&](records::DocumentContext& c) { const int n = c.numbering.issue(...); ... }});
+namespace lumiro::records {
+
+// The document's own row, held after the counters: an alteration's or a
+// deletion's. Gone: the write ends as missing with `missingText`.
+struct DocumentRow {
+    QString table;     // "TRecibo"
+    QString keyColumn; // "CodRecibo"
+    db::Value key;
+    int missingText = txt::RegistoInexistente;
+};
+
+// What a document's write holds, and the right it takes.
+struct Document {
+    QString rightsKey;
+    rights::Right right = rights::Right::Inserir;
+    // The refusal without the right, where the document words it (0: the
+    // standard "not authorised" text).
+    int deniedText = 0;
+    // Held first, in code order. One gone ends the write as missing with
+    // `missingCondominiumText`.
+    QStringList condominiums{};
+    int missingCondominiumText = txt::CondominioInexistente_10446;
+    // The counters rows of those condominiums, held next in the same order:
+    // every write that numbers a document or sets a number back. A
+    // condominium without one is left to the numbering, which refuses.
+    bool holdCounters = false;
+    std::optional<DocumentRow> row{};
+    // The workstation log's switch as the caller read it with the settings
+    // row, kept for the banner and every line after it; none: read when a
+    // line is written.
+    std::optional<bool> logSwitch{};
+};
+
+// What the steps work with: the connection inside the write's transaction,
+// the numbering and the log whose banner the writer closes, and the
+// document's own row as held.
+struct DocumentContext {
+    db::Database& db;
+    const WorkstationLog& log;
+    DocumentNumbering& numbering;
+    std::optional<db::Row> row;
+};
+
+// The document's own steps.
+struct DocumentSteps {
+    // Before the transaction: a deletion's banner in the log.
+    std::function<void(DocumentContext&)> banner{};
+    // The rows the document names (fraction, budget, notice, credit notes),
+    // held in that order after its own; a row gone answers
+    // FirstAnswer::missing with its "does not exist" text.
+    std::function<FirstAnswer(DocumentContext&)> hold{};
+    // Every check of the window again, under the locks.
+    std::function<Refusal(DocumentContext&)> check{};
+    // The numbering and the rows. Its answer is the key the result carries.
+    // It may still refuse (a check only the write can make) by throwing
+    // DocumentRefused: nothing is kept.
+    std::function<db::Value(DocumentContext&)> write{};
+};
+
+// A refusal found while writing: the writer undoes the document and answers
+// refused (or missing) with it.
+struct DocumentRefused {
+    Refusal refusal;
+    bool gone = false;
+};
+
+// Writes (or deletes) the document: the right, the transaction (a savepoint
+// inside the caller's), the holds, the checks, the write, commit; the log's
+// banner closed at the end, with the failure's description when one is
+// thrown on. Done with the key the write answered.
+Result writeDocument(Session& session, const Document& document, const DocumentSteps& steps);
+
+} // namespace lumiro::records
