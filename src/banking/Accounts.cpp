@@ -160,6 +160,11 @@ bool Accounts::exists(db::Database& db, std::int64_t codConta)
     return !db.scalar(QStringLiteral("SELECT CodConta FROM contas.TConta WHERE CodConta = ?"), {codConta}).isNull();
 }
 
+bool Accounts::hold(db::Database& db, std::int64_t codConta)
+{
+    return records::lockRow(db, accountWriter().table(), codConta);
+}
+
 records::Result Accounts::remove(Session& session, std::int64_t codConta)
 {
     return accountWriter().remove(session, codConta, {.check = [codConta](db::Database& db) {

@@ -56,6 +56,9 @@ public:
     // Whether the account is still stored (another workstation may have
     // deleted it).
     static bool exists(db::Database& db, std::int64_t codConta);
+    // The account's row held until the transaction ends (a link to it
+    // written meanwhile); false when it is gone.
+    static bool hold(db::Database& db, std::int64_t codConta);
     // The account types' names for the type combo, by name.
     static QStringList typeNames(db::Database& db);
 

@@ -4,7 +4,8 @@
 
 #include "banking/Ledger.h"
 #include "banking/Movements.h"
-#include "core/Rights.h"
+#include "core/HeldRows.h"
+#include "core/RecordWriter.h"
 #include "core/TextCompare.h"
 #include "core/TextIds.h"
 
@@ -16,6 +17,27 @@ namespace {
 
 // A payer's payment form "3": direct debit.
 const QString kDebitoDirecto = QStringLiteral("3");
+
+// A link of an account to a condominium, named within its condominium.
+const records::RowTable& linkRow()
+{
+    static const records::RowTable table{.rightsKey = Accounts::rightsKey(),
+                                         .table = QStringLiteral("TContaCondom"),
+                                         .keyColumn = QStringLiteral("CodContaCondom"),
+                                         .missingText = txt::ContaInexistente,
+                                         .scopeColumn = QStringLiteral("CodCondominio")};
+    return table;
+}
+
+// One principal account per condominium, its row held by every writer of
+// the links.
+const records::ActiveGroup kPrincipal{QStringLiteral("ContaPrincipal"), QStringLiteral("CodCondominio"),
+                                      QStringLiteral("TCondominio"), QStringLiteral("CodCondominio")};
+
+LinkOutcome linkOutcomeOf(const records::Result& r)
+{
+    return {r.isDone() ? 0 : r.refusal.textId};
+}
 
 QString columnText(const LinkedAccount& r, LinkedColumn c)
 {
@@ -83,51 +105,54 @@ QStringList CondominiumAccounts::gridRow(const LinkedAccount& r)
 LinkOutcome CondominiumAccounts::marcaPrincipal(Session& session, const QString& codCondominio,
                                                 std::int64_t codContaCondom)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, Accounts::rightsKey(), rights::Right::Alterar))
-        return {r.textId};
-    db::Database& db = session.db();
-    db::Transaction tx(db);
-    db.exec(QStringLiteral("UPDATE TContaCondom SET ContaPrincipal = CASE WHEN CodContaCondom = ? THEN 1 ELSE 0 END "
-                           "WHERE CodCondominio = ?"),
-            {codContaCondom, codCondominio.trimmed()});
-    tx.commit();
-    return {};
+    // The condominium's row is held first, then the link: a link removed by
+    // another workstation meanwhile is refused, never reported done.
+    return linkOutcomeOf(records::setActive(session, linkRow(), kPrincipal, {codContaCondom, codCondominio.trimmed()}, true));
 }
 
 LinkOutcome CondominiumAccounts::liga(Session& session, const QString& codCondominio, std::int64_t codConta)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, Accounts::rightsKey(), rights::Right::Inserir))
-        return {r.textId};
-    db::Database& db = session.db();
     const QString code = codCondominio.trimmed();
-    db::Transaction tx(db);
-    if (!Accounts::exists(db, codConta))
-        return {txt::ContaInexistente};
-    if (!db.scalar(QStringLiteral("SELECT CodContaCondom FROM TContaCondom WHERE CodCondominio = ? AND CodConta = ?"),
-                   {code, codConta})
-             .isNull())
-        return {txt::ContaJaExistenteNoCondominio};
-    db.exec(QStringLiteral("INSERT INTO TContaCondom (CodCondominio, CodConta, ContaPrincipal) VALUES (?, ?, 0)"),
-            {code, codConta});
-    Ledger::defineContaPrincipal(db, code);
-    tx.commit();
-    return {};
+    return linkOutcomeOf(records::writeRow(
+        session, linkRow(), records::Mode::Insert, {0, code},
+        [codConta] {
+            return db::Columns{{QStringLiteral("CodConta"), codConta}, {QStringLiteral("ContaPrincipal"), false}};
+        },
+        {// The condominium's row, then the account's: two workstations
+         // linking one account take turns, and the account cannot be deleted
+         // meanwhile.
+         .first =
+             [&](db::Database& db) {
+                 if (const records::FirstAnswer held = records::holdCondominiumFirst(db, code); held.refusal)
+                     return held;
+                 if (!Accounts::hold(db, codConta))
+                     return records::FirstAnswer(records::Refusal(txt::ContaInexistente));
+                 return records::FirstAnswer();
+             },
+         .check =
+             [&](db::Database& db) {
+                 return db.scalar(QStringLiteral("SELECT CodContaCondom FROM TContaCondom WHERE CodCondominio = ? "
+                                                 "AND CodConta = ?"),
+                                  {code, codConta})
+                                .isNull()
+                            ? records::Refusal()
+                            : records::Refusal(txt::ContaJaExistenteNoCondominio);
+             },
+         .after = [&code](db::Database& db, const db::Value&) { Ledger::defineContaPrincipal(db, code); }}));
 }
 
 LinkOutcome CondominiumAccounts::desliga(Session& session, const QString& codCondominio, std::int64_t codConta)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, Accounts::rightsKey(), rights::Right::Eliminar))
-        return {r.textId};
-    db::Database& db = session.db();
+    static const records::RowTable byAccount{.rightsKey = Accounts::rightsKey(),
+                                             .table = QStringLiteral("TContaCondom"),
+                                             .keyColumn = QStringLiteral("CodConta"),
+                                             .missingText = txt::ContaInexistente,
+                                             .scopeColumn = QStringLiteral("CodCondominio")};
     const QString code = codCondominio.trimmed();
-    db::Transaction tx(db);
-    const std::int64_t removed = db.exec(
-        QStringLiteral("DELETE FROM TContaCondom WHERE CodCondominio = ? AND CodConta = ?"), {code, codConta});
-    Ledger::defineContaPrincipal(db, code);
-    tx.commit();
-    if (removed == 0)
-        return {txt::ContaInexistente};
-    return {};
+    return linkOutcomeOf(records::removeRow(
+        session, byAccount, {codConta, code},
+        {.first = [&](db::Database& db) { return records::holdCondominiumFirst(db, code); },
+         .after = [&code](db::Database& db) { Ledger::defineContaPrincipal(db, code); }}));
 }
 
 std::vector<Authorisation> CondominiumAccounts::autorizacoes(db::Database& db, const QString& codCondominio)

@@ -54,9 +54,14 @@ public:
     // ("0,50"), "X" for the principal account, link code.
     static QStringList gridRow(const LinkedAccount& row);
 
+    // Every writer of the links holds the condominium's row first, so two
+    // workstations changing one condominium's links take turns; a
+    // condominium gone refuses with "Condomínio inexistente!".
+
     // "Principal": the chosen link becomes the condominium's one principal
-    // account, the others lose the mark. Changing the links needs the alter
-    // right on "Conta".
+    // account, the others lose the mark; "Conta inexistente!" when the link
+    // is gone (nothing changed). Changing the links needs the alter right on
+    // "Conta".
     static LinkOutcome marcaPrincipal(Session& session, const QString& codCondominio, std::int64_t codContaCondom);
 
     // Links an account to the condominium (the link picker): refused with

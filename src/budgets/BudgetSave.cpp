@@ -144,21 +144,30 @@ SaveOutcome gravarDados(Session& session, const SaveRequest& request, SaveKind k
     if (const Refusal r =
             rights::refusalWithout(session, rightsKey(), altering ? rights::Right::Alterar : rights::Right::Inserir))
         return SaveOutcome::refusedWith(r);
-    SaveOutcome outcome = checks(db, request, altering);
-    if (!outcome.saved())
-        return outcome;
     const QString cod = request.codCondominio.trimmed();
-    const QDate inicio = dates::readBox(request.period.inicio).value();
-    const QDate fim = dates::readBox(request.period.fim).value();
+    const SaveOutcome budgetMissing =
+        SaveOutcome::refusedWith(Refusal(txt::OrcamentoInexistente), SaveOutcome::Kind::BudgetMissing);
 
     db::Transaction t(db);
-    // The budget shown, still the exercise's, held until the commit.
+    // The rows the checks read are held first, in the one order: the
+    // condominium, its counters (every writer that numbers a document holds
+    // them, so none stores one dated after the new end meanwhile), then the
+    // budget shown, still the exercise's. The window's checks are then run
+    // again under them.
+    if (!records::holdCondominium(db, cod))
+        return budgetMissing;
+    records::holdCounters(db, cod);
     const auto budget = db.queryOne(QStringLiteral("SELECT CodOrcamento FROM TOrcamento WHERE CodOrcamento = ? "
                                                    "AND CodCondominio = ? AND Periodo = ?")
                                         + db.dialect().forUpdate(),
                                     {request.codOrcamento, cod, DalOrcamento::periodo(request.exercicio)});
     if (!budget)
-        return SaveOutcome::refusedWith(Refusal(txt::OrcamentoInexistente), SaveOutcome::Kind::BudgetMissing);
+        return budgetMissing;
+    SaveOutcome outcome = checks(db, request, altering);
+    if (!outcome.saved())
+        return outcome;
+    const QDate inicio = dates::readBox(request.period.inicio).value();
+    const QDate fim = dates::readBox(request.period.fim).value();
     for (const ZoneMarks& z : request.zones) {
         if (!exists(db, QStringLiteral("SELECT CodZona FROM TZona WHERE CodZona = ? AND CodCondominio = ?"), {z.codZona, cod})) {
             SaveOutcome missing = SaveOutcome::refusedWith(Refusal(txt::NaoFoiEncontradaAZona), SaveOutcome::Kind::ZoneMissing);

@@ -100,8 +100,10 @@ SaveOutcome checkSave(db::Database& db, const SaveRequest& request);
 enum class SaveKind { Alteration, Creation };
 
 // Gravar_Dados: the user's alter right (altering; the insert right for the
-// last step of a creation), the checks, then in one
-// transaction every zone row's month masks (a missing TOrcZona row added),
+// last step of a creation), then in one transaction the condominium's row,
+// its counters row and the budget's row held, the checks run under them
+// (another workstation may have stored a document since the window
+// checked), every zone row's month masks (a missing TOrcZona row added),
 // the budget's dates, and the end of the previous exercise's budget moved
 // to the day before the start when it ended on it. A zone or the budget gone
 // undoes it all. Database failures roll back and reach the caller.

@@ -1,6 +1,7 @@
 #include "Policies.h"
 
 #include "core/Dates.h"
+#include "core/EstadoCondominio.h"
 #include "core/Formats.h"
 #include "core/HeldRows.h"
 #include "core/RecordColumns.h"
@@ -252,6 +253,10 @@ Result Policies::save(Session& session, records::Mode mode, std::int64_t codSegu
                      return r;
                  if (!codCondominio)
                      return Refusal(txt::RegistoInexistente, PolicyField::Condominio);
+                 // Read under its held row: an active condominium takes no new
+                 // policy, whatever its record read when it opened.
+                 if (inserting && fromCondominium && estados::structureLocked(db, *codCondominio))
+                     return Refusal(txt::OCondominioEstaActivoNaoPode);
                  const std::optional<std::int64_t> codCompanhia = insurerCode(db, form.companhia, true);
                  if (!codCompanhia)
                      return Refusal(txt::RegistoInexistente, PolicyField::Companhia);

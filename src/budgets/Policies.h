@@ -78,12 +78,12 @@ public:
 
     // Insert or alter, in one transaction. From the condominium record
     // (`condominiumCode` set) a new policy is the condominium's only active
-    // one; a new policy from the list is stored inactive; altering keeps the
-    // policy's activity, and an active policy is refused another condominium
-    // (each condominium keeps its one active policy): it is deactivated
-    // first. Both condominiums' rows are held, in code order, before the
-    // policy's. Returns the policy's key. The user needs the mode's right on
-    // "Seguro".
+    // one, refused while the condominium is active; a new policy from the
+    // list is stored inactive; altering keeps the policy's activity, and an
+    // active policy is refused another condominium (each condominium keeps
+    // its one active policy): it is deactivated first. Both condominiums'
+    // rows are held, in code order, before the policy's. Returns the
+    // policy's key. The user needs the mode's right on "Seguro".
     static records::Result save(Session& session, records::Mode mode, std::int64_t codSeguro, const PolicyForm& form,
                                 const QString& condominiumCode = {});
 

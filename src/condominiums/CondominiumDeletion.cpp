@@ -1,6 +1,6 @@
 #include "CondominiumDeletion.h"
 
-#include "core/Rights.h"
+#include "condominiums/CondominiumRecord.h"
 #include "core/TextIds.h"
 
 namespace lumiro::condominiums {
@@ -48,21 +48,13 @@ int CondominiumDeletion::refusal(db::Database& db, const QString& code)
 
 records::Result CondominiumDeletion::remove(Session& session, const QString& codeIn)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, QStringLiteral("Condominio"), rights::Right::Eliminar))
-        return records::Result::refused(r);
-    db::Database& db = session.db();
     const QString code = codeIn.trimmed();
-    db::Transaction tx(db);
-    if (!db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE CodCondominio = ?")
-                         + db.dialect().forUpdate(),
-                     {code}))
-        return records::Result::missing(txt::CondominioInexistente_10446);
-    if (const int reason = refusal(db, code))
-        return records::Result::refused(records::Refusal(reason));
-    db.exec(QStringLiteral("DELETE FROM TContador WHERE CodCondominio = ?"), {code});
-    db.exec(QStringLiteral("DELETE FROM TCondominio WHERE CodCondominio = ?"), {code});
-    tx.commit();
-    return records::Result::done();
+    const records::Result r = records::removeRow(
+        session, CondominiumRecord::rowTable(), code,
+        {.check = [&](db::Database& db) { return records::Refusal(refusal(db, code)); },
+         .before =
+             [&](db::Database& db) { db.exec(QStringLiteral("DELETE FROM TContador WHERE CodCondominio = ?"), {code}); }});
+    return r.isDone() ? records::Result::done() : r;
 }
 
 } // namespace lumiro::condominiums

@@ -5,6 +5,7 @@
 #include "core/Dates.h"
 #include "core/EstadoCondominio.h"
 #include "core/Formats.h"
+#include "core/HeldRows.h"
 #include "core/MaskedText.h"
 #include "core/RecordColumns.h"
 #include "core/RecordWriter.h"
@@ -308,14 +309,19 @@ QString CondominiumRecord::managerCode(db::Database& db, const QString& name)
     return row ? row->text(u"CodUtilizador") : QStringLiteral("0");
 }
 
+const records::RowTable& CondominiumRecord::rowTable()
+{
+    static const records::RowTable table{.rightsKey = QStringLiteral("Condominio"),
+                                         .table = QStringLiteral("TCondominio"),
+                                         .keyColumn = QStringLiteral("CodCondominio"),
+                                         .missingText = txt::CondominioInexistente_10446,
+                                         .newKey = records::RowTable::NewKey::Typed};
+    return table;
+}
+
 records::Result CondominiumRecord::save(Session& session, records::Mode mode, const CondominiumForm& f)
 {
-    static const records::RecordWriter<CondominiumForm> writer({.rightsKey = QStringLiteral("Condominio"),
-                                                                .table = QStringLiteral("TCondominio"),
-                                                                .keyColumn = QStringLiteral("CodCondominio"),
-                                                                .missingText = txt::CondominioInexistente_10446,
-                                                                .newKey = records::RowTable::NewKey::Typed},
-                                                               condominiumColumns());
+    static const records::RecordWriter<CondominiumForm> writer(rowTable(), condominiumColumns());
     const QString code = f.codigo.trimmed();
     const bool inserting = mode == records::Mode::Insert;
     return writer.save(
@@ -348,7 +354,9 @@ records::Result CondominiumRecord::save(Session& session, records::Mode mode, co
                  }
                  // A counter is set only while no document of its kind exists,
                  // judged now, inside the transaction, not when the form was
-                 // filled.
+                 // filled, and under the counters row every writer that
+                 // numbers a document holds: none numbers one meanwhile.
+                 records::holdCounters(db, code);
                  Columns counters;
                  for (const CounterKind& k : counterKinds())
                      if (f.counter(k.tipo).enabled && counterFree(db, k, code))

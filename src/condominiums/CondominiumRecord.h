@@ -1,6 +1,7 @@
 #pragma once
 
 #include "condominiums/CondominiumForm.h"
+#include "core/RecordWriter.h"
 #include "core/Records.h"
 #include "core/Session.h"
 #include "core/SetupRow.h"
@@ -82,6 +83,9 @@ public:
     // alter no longer exists. Throws db::DbError; nothing is kept of a
     // failed save.
     static records::Result save(Session& session, records::Mode mode, const CondominiumForm& form);
+    // The condominium's row as every writer of it holds it: the rights key
+    // "Condominio", missing as 10446, the typed code as its key.
+    static const records::RowTable& rowTable();
 
     // The map address of a condominium's coordinates: "/maps" with the key
     // "q" holding latitude, "%2C" and longitude. Only decimal degrees are

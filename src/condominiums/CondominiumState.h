@@ -10,7 +10,8 @@
 namespace lumiro::condominiums {
 
 // The change of a condominium's state (core/EstadoCondominio.h) from the
-// record's state combo, and the lock an active state puts on its structure.
+// record's state combo; the lock an active state puts on its structure is
+// estados::structureLocked.
 class CondominiumState {
 public:
     // Changes the state in one transaction. Activating first recomputes the
@@ -20,11 +21,6 @@ public:
     // nothing written, without the alter right on "Condominio". Throws
     // db::DbError; a failure keeps the previous state and totals.
     static records::Result change(Session& session, const QString& code, EstadoCondominio estado);
-
-    // Whether the structure (zones, fractions, per-mille keys, opening
-    // balances, billing rules) of a condominium is locked: only while it is
-    // active.
-    static bool structureLocked(db::Database& db, const QString& code) { return estados::isActive(db, code); }
 };
 
 } // namespace lumiro::condominiums

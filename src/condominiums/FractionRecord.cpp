@@ -5,6 +5,7 @@
 #include "core/Formats.h"
 #include "core/MaskedText.h"
 #include "core/RecordColumns.h"
+#include "core/HeldRows.h"
 #include "core/RecordWriter.h"
 #include "core/TextIds.h"
 #include "core/Validators.h"
@@ -460,7 +461,17 @@ records::Result FractionRecord::save(Session& session, const QString& condominiu
                 c.push_back(std::move(column));
             return c;
         },
-        {.check =
+        {// The condominium's row first: two workstations saving fractions of
+         // one condominium take turns there, so the second finds the first's
+         // code and recomputes the totals over its fraction; an active
+         // condominium takes no new fraction.
+         .first =
+             [&](db::Database& db) {
+                 return records::holdCondominiumFirst(db, condominium, mode == records::Mode::Insert
+                                                                           ? records::Structure::InsertsOrDeletes
+                                                                           : records::Structure::Kept);
+             },
+         .check =
              [&](db::Database& db) {
                  // A code typed by another workstation since the check.
                  return mode == records::Mode::Insert && records::lockRow(db, fractionTable(), row)
@@ -500,7 +511,11 @@ records::Result FractionDeletion::remove(Session& session, const QString& condom
     const QString fraction = FractionRecord::key(code);
     return records::removeRow(
         session, fractionTable(), {fraction, condominium},
-        {.check = [&](db::Database& db) { return records::Refusal(refusal(db, condominium, fraction)); },
+        {.first =
+             [&](db::Database& db) {
+                 return records::holdCondominiumFirst(db, condominium, records::Structure::InsertsOrDeletes);
+             },
+         .check = [&](db::Database& db) { return records::Refusal(refusal(db, condominium, fraction)); },
          .before =
              [&](db::Database& db) {
                  // Its shares in every budget of the condominium.

@@ -1,6 +1,7 @@
 #include "ZoneRecord.h"
 
 #include "condominiums/CondominiumTotals.h"
+#include "core/HeldRows.h"
 #include "core/RecordColumns.h"
 #include "core/RecordWriter.h"
 #include "core/TextCompare.h"
@@ -131,7 +132,15 @@ records::Result ZoneRecord::save(Session& session, const QString& condominiumIn,
     const bool inserting = mode == records::Mode::Insert;
     return zoneWriter().save(
         session, mode, form, form.codZona,
-        {// Checked again inside the transaction: another workstation may
+        {// The condominium's row first: two workstations saving a zone of
+         // one condominium take turns there, so the second finds the first's
+         // name, and an active condominium takes no new zone.
+         .first =
+             [&](db::Database& db) {
+                 return records::holdCondominiumFirst(db, condominium, inserting ? records::Structure::InsertsOrDeletes
+                                                                                 : records::Structure::Kept);
+             },
+         // Checked again inside the transaction: another workstation may
          // have added the name since the box was left.
          .check = [&](db::Database& db) { return checkName(db, condominium, form.nome, form.codZona); },
          .more =
@@ -173,10 +182,19 @@ records::Result ZoneRecord::remove(Session& session, std::int64_t codZona)
     QString condominium;
     return zoneWriter().remove(
         session, codZona,
-        {.check =
+        {// The zone's condominium held first, as every writer of its
+         // structure does: its totals are recomputed under it, and an active
+         // condominium keeps its zones.
+         .first =
              [&](db::Database& db) {
                  condominium = db.scalar(QStringLiteral("SELECT CodCondominio FROM TZona WHERE CodZona = ?"), {codZona})
                                    .toText();
+                 if (condominium.isEmpty())
+                     return records::FirstAnswer::missing(txt::ZonaInexistente);
+                 return records::holdCondominiumFirst(db, condominium, records::Structure::InsertsOrDeletes);
+             },
+         .check =
+             [&](db::Database& db) {
                  const int reason = deletionRefusal(db, codZona);
                  return reason != 0 ? records::Refusal(reason) : records::Refusal();
              },

@@ -34,6 +34,11 @@ bool isActive(db::Database& db, const QString& codCondominio)
     return row && isActive(row->text(u"Estado"));
 }
 
+bool structureLocked(db::Database& db, const QString& codCondominio)
+{
+    return isActive(db, codCondominio);
+}
+
 std::vector<ActiveCondominium> activeCondominiums(db::Database& db)
 {
     std::vector<ActiveCondominium> out;

@@ -27,6 +27,12 @@ bool isKnownCode(const QString& stored);
 bool isActive(const QString& stored);
 // Whether the condominium exists and is active.
 bool isActive(db::Database& db, const QString& codCondominio);
+// Whether the condominium's structure is locked: while it is active its
+// zones, fractions and insurance policies are neither inserted nor deleted,
+// and its per-mille keys, opening balances and billing rules stay as they
+// are. Windows read it to lock their boxes; writers read it again under the
+// condominium's held row (records::holdCondominiumFirst).
+bool structureLocked(db::Database& db, const QString& codCondominio);
 
 // A condominium of the working windows' lists.
 struct ActiveCondominium {

@@ -1,5 +1,8 @@
 #include "HeldRows.h"
 
+#include "core/EstadoCondominio.h"
+#include "core/TextIds.h"
+
 #include <algorithm>
 
 namespace lumiro::records {
@@ -44,6 +47,15 @@ QStringList holdCondominiums(db::Database& db, const QStringList& codes)
 bool holdCounters(db::Database& db, const QString& codCondominio)
 {
     return hold(db, QStringLiteral("TContador"), codCondominio);
+}
+
+FirstAnswer holdCondominiumFirst(db::Database& db, const QString& codCondominio, Structure structure)
+{
+    if (!holdCondominium(db, codCondominio))
+        return FirstAnswer::missing(txt::CondominioInexistente_10446);
+    if (structure == Structure::InsertsOrDeletes && estados::structureLocked(db, codCondominio))
+        return FirstAnswer(Refusal(txt::OCondominioEstaActivoNaoPode));
+    return {};
 }
 
 } // namespace lumiro::records

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RecordWriter.h"
 #include "core/db/Database.h"
 
 #include <QString>
@@ -38,5 +39,16 @@ QStringList holdCondominiums(db::Database& db, const QStringList& codes);
 // The condominium's counters row held (after its condominium's); false when
 // the condominium has none.
 bool holdCounters(db::Database& db, const QString& codCondominio);
+
+// What a write of part of a condominium (a zone, a fraction, a link) does
+// to its structure.
+enum class Structure { Kept, InsertsOrDeletes };
+
+// The condominium's row held as the first step of a write of one of its
+// rows (WriteSteps::first, RemoveSteps::first): gone, the condominium's
+// "does not exist" warning; a write that inserts or deletes part of its
+// structure refused while it is active (estados::structureLocked), whatever
+// the window read when it opened.
+FirstAnswer holdCondominiumFirst(db::Database& db, const QString& codCondominio, Structure structure = Structure::Kept);
 
 } // namespace lumiro::records

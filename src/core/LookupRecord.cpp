@@ -6,13 +6,15 @@ namespace lumiro::records {
 
 namespace {
 
+// A register's names are unique in its table: its writers take turns.
 RowTable lookupRowTable(const Lookup& lookup)
 {
     return {.rightsKey = lookup.rightsKey,
             .table = lookup.table,
             .keyColumn = lookup.keyColumn,
             .missingText = lookup.missingText,
-            .newKey = lookup.keyByProgram ? RowTable::NewKey::Next : RowTable::NewKey::Engine};
+            .newKey = lookup.keyByProgram ? RowTable::NewKey::Next : RowTable::NewKey::Engine,
+            .writersTakeTurns = true};
 }
 
 } // namespace

@@ -93,10 +93,12 @@ public:
     static Refusal validate(db::Database& db, const Lookup& lookup, const QString& name, std::int64_t key);
 
     // Writes the trimmed name and the register's further columns in one
-    // transaction, the duplicate name checked again inside it: done with the
-    // key, missing when the row to alter is gone, refused for a repeated
-    // name. The user needs the mode's right on the register's key. Throws
-    // db::DbError; nothing is kept of a failed save.
+    // transaction, the register's writers taking turns (a new code numbered
+    // by the program is taken in that turn), the duplicate name checked
+    // again inside it: done with the key, missing when the row to alter is
+    // gone, refused for a repeated name. The user needs the mode's right on
+    // the register's key. Throws db::DbError; nothing is kept of a failed
+    // save.
     static Result save(Session& session, const Lookup& lookup, Mode mode, std::int64_t key, const QString& name,
                        const db::Columns& more = {});
 

@@ -27,9 +27,26 @@ QString whereOf(const db::Columns& key, db::Params& params)
     return terms.join(QStringLiteral(" AND "));
 }
 
-// The rows held before the record's own: how the write ends when one is
-// gone or a check on them refuses; nothing when it goes on.
-std::optional<Result> firstStep(db::Database& db, const std::function<FirstAnswer(db::Database&)>& first)
+// The user's permission to write the table's rows with `right`.
+Refusal permission(Session& session, const RowTable& table, rights::Right right)
+{
+    if (table.permission)
+        return table.permission(session);
+    return rights::refusalWithout(session, table.rightsKey, table.right.value_or(right));
+}
+
+// The table's writers take their turn here, where they do.
+void takeTurn(db::Database& db, const RowTable& table)
+{
+    if (!table.writersTakeTurns && table.newKey != RowTable::NewKey::Next)
+        return;
+    if (const QString sql = db.dialect().lockTable(table.table); !sql.isEmpty())
+        db.exec(sql);
+}
+
+// The answer of a step that holds rows first; nothing when it lets the
+// write go on.
+std::optional<Result> answered(const std::function<FirstAnswer(db::Database&)>& first, db::Database& db)
 {
     if (!first)
         return std::nullopt;
@@ -57,12 +74,13 @@ bool lockRow(db::Database& db, const RowTable& table, const RowKey& key)
 Result writeRow(Session& session, const RowTable& table, Mode mode, const RowKey& key,
                 const std::function<db::Columns()>& columns, const WriteSteps& steps)
 {
-    if (const Refusal r = rights::refusalWithout(session, table.rightsKey, table.right.value_or(rights::rightOf(mode))))
+    if (const Refusal r = permission(session, table, rights::rightOf(mode)))
         return Result::refused(r);
     db::Database& db = session.db();
     db::Transaction tx(db);
-    if (const std::optional<Result> stop = firstStep(db, steps.first))
-        return *stop;
+    if (auto answer = answered(steps.first, db))
+        return *answer;
+    takeTurn(db, table);
     if (mode != Mode::Insert && !lockRow(db, table, key))
         return Result::missing(table.missingText);
     if (steps.check)
@@ -108,13 +126,15 @@ Result writeUnder(Session& session, const RowTable& table, rights::Right right, 
 
 Result removeRow(Session& session, const RowTable& table, const RowKey& key, const RemoveSteps& steps)
 {
-    const rights::Right right = table.right.value_or(rights::Right::Eliminar);
-    if (const Refusal r = rights::refusalWithout(session, table.rightsKey, right))
+    if (const Refusal r = permission(session, table, rights::Right::Eliminar))
         return Result::refused(r);
     db::Database& db = session.db();
     db::Transaction tx(db);
-    if (const std::optional<Result> stop = firstStep(db, steps.first))
-        return *stop;
+    if (auto answer = answered(steps.first, db))
+        return *answer;
+    // A deletion takes its turn too: it would otherwise hold its row and
+    // wait for the turn of a writer waiting for that row.
+    takeTurn(db, table);
     if (!lockRow(db, table, key))
         return Result::missing(table.removeMissingText != 0 ? table.removeMissingText : table.missingText);
     if (steps.check)

@@ -38,7 +38,8 @@ struct RowTable {
     // otherwise than its save (0: missingText).
     int removeMissingText = 0;
     // How a new row gets its key: numbered by the engine, the form's typed
-    // code, or the highest code plus one (taken under the write lock).
+    // code, or the highest code plus one (taken while the table's writers
+    // take turns, so two new rows never get one code).
     enum class NewKey { Engine, Typed, Next };
     NewKey newKey = NewKey::Engine;
     // The column that names the row with keyColumn where a key is unique
@@ -49,6 +50,16 @@ struct RowTable {
     // that belong to another record are written with its right (a payer's
     // debit authorisations with the payer's alter right); none: the mode's.
     std::optional<rights::Right> right{};
+    // Whether the table's writers take turns: where a write's check reads
+    // other rows of the table (a name or a typed code unique in it), two
+    // workstations writing at once meet there and the second finds the
+    // first's row. Taken after WriteSteps::first, before the row; a table
+    // numbered by the program (NewKey::Next) always takes turns.
+    bool writersTakeTurns = false;
+    // Who may write the rows where a right on rightsKey does not say it
+    // (users and their rights: administrators only): the refusal, none to
+    // go on. Empty: the right.
+    std::function<Refusal(const Session&)> permission{};
 };
 
 // The key of one row: the key column's value, and the scope column's where
@@ -117,8 +128,8 @@ Result writeUnder(Session& session, const RowTable& table, rights::Right right, 
 
 // The record's own steps around the deletion of its row.
 struct RemoveSteps {
-    // Rows of other tables held before the record's own row, as in
-    // WriteSteps::first (the budget's condominium before the budget).
+    // Rows of other tables held before the row (its condominium), and the
+    // checks on them, as WriteSteps::first.
     std::function<FirstAnswer(db::Database&)> first{};
     // The checks once the row is held: a refusal keeps the row (the rows
     // that name it).
@@ -129,9 +140,9 @@ struct RemoveSteps {
     std::function<void(db::Database&)> after{};
 };
 
-// The deletion of a row: the delete right, one transaction, the rows of the
-// first step, the row held (gone: missing), the steps, the row deleted,
-// commit. Done with the key.
+// The deletion of a row: the delete right, one transaction, the rows held
+// first, the row held (gone: missing), the steps, the row deleted, commit.
+// Done with the key.
 Result removeRow(Session& session, const RowTable& table, const RowKey& key, const RemoveSteps& steps = {});
 
 // Rows of which one at most is the active one within its group (a

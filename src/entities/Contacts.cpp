@@ -1,5 +1,6 @@
 #include "Contacts.h"
 
+#include "core/HeldRows.h"
 #include "core/RecordColumns.h"
 #include "core/RecordWriter.h"
 #include "core/Rights.h"
@@ -43,6 +44,18 @@ const records::RecordWriter<ContactForm>& contactWriter()
          txt::ContactoInexistente},
         contactColumns());
     return writer;
+}
+
+// A contact's link to a condominium: a pair linked once.
+const records::RowTable& linkTable()
+{
+    static const records::RowTable table{.rightsKey = ContactRecord::rightsKey(),
+                                         .table = QStringLiteral("TContCond"),
+                                         .keyColumn = QStringLiteral("CodContacto"),
+                                         .missingText = txt::ContactoInexistente,
+                                         .newKey = records::RowTable::NewKey::Typed,
+                                         .scopeColumn = QStringLiteral("CodCondominio")};
+    return table;
 }
 
 bool contactTypeExists(db::Database& db, std::int64_t codTipo)
@@ -146,36 +159,38 @@ records::Result ContactRecord::remove(Session& session, std::int64_t codContacto
 ContactLinks::Outcome ContactLinks::link(Session& session, const QString& condominium, std::int64_t codContacto,
                                          records::Refusal* refusal)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, ContactRecord::rightsKey(), rights::Right::Inserir)) {
-        if (refusal)
-            *refusal = r;
-        return Outcome::Refused;
-    }
-    db::Database& db = session.db();
-    db::Transaction tx(db);
-    if (!records::lockRow(db, contactWriter().table(), codContacto))
+    const QString code = condominium.trimmed();
+    const records::Result r = records::writeRow(
+        session, linkTable(), records::Mode::Insert, {codContacto, code}, [] { return db::Columns{}; },
+        {// The condominium's row, then the contact's: two workstations
+         // linking one pair take turns, and neither goes meanwhile.
+         .first =
+             [&](db::Database& db) {
+                 if (const records::FirstAnswer held = records::holdCondominiumFirst(db, code); held.refusal)
+                     return held;
+                 if (!records::lockRow(db, contactWriter().table(), codContacto))
+                     return records::FirstAnswer::missing(txt::ContactoInexistente);
+                 return records::FirstAnswer();
+             },
+         .check =
+             [&](db::Database& db) {
+                 return records::lockRow(db, linkTable(), {codContacto, code})
+                            ? records::Refusal(txt::OContactoJaEstaAssociadoA)
+                            : records::Refusal();
+             }});
+    if (r.isDone())
+        return Outcome::Linked;
+    if (refusal)
+        *refusal = r.refusal;
+    if (r.outcome == records::Result::Outcome::Missing)
         return Outcome::Missing;
-    if (db.queryOne(QStringLiteral("SELECT CodContacto FROM TContCond WHERE CodCondominio = ? AND CodContacto = ?"),
-                    {condominium.trimmed(), codContacto}))
-        return Outcome::AlreadyLinked;
-    db::insertRow(db, QStringLiteral("TContCond"),
-                  {{QStringLiteral("CodContacto"), codContacto}, {QStringLiteral("CodCondominio"), condominium.trimmed()}});
-    tx.commit();
-    return Outcome::Linked;
+    return r.refusal.textId == txt::OContactoJaEstaAssociadoA ? Outcome::AlreadyLinked : Outcome::Refused;
 }
 
 records::Result ContactLinks::unlink(Session& session, const QString& condominium, std::int64_t codContacto)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, ContactRecord::rightsKey(), rights::Right::Eliminar))
-        return records::Result::refused(r);
-    db::Database& db = session.db();
-    db::Transaction tx(db);
-    if (db.exec(QStringLiteral("DELETE FROM TContCond WHERE CodContacto = ? AND CodCondominio = ?"),
-                {codContacto, condominium.trimmed()})
-        == 0)
-        return records::Result::missing(txt::ContactoInexistente);
-    tx.commit();
-    return records::Result::done();
+    const records::Result r = records::removeRow(session, linkTable(), {codContacto, condominium.trimmed()});
+    return r.isDone() ? records::Result::done() : r;
 }
 
 std::optional<ContactForm> ContactRecord::read(const QString& key) const

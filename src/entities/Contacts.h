@@ -104,7 +104,9 @@ class ContactLinks {
 public:
     enum class Outcome { Linked, AlreadyLinked, Missing, Refused };
     // Links a contact, by its key, to a condominium; a pair is linked once.
-    // Refused (`refusal` says why) without the insert right on "Contacto".
+    // Refused (`refusal` says why) without the insert right on "Contacto";
+    // missing when the contact or the condominium is gone (`refusal` holds
+    // its "does not exist" warning). The condominium's row is held first.
     static Outcome link(Session& session, const QString& condominium, std::int64_t codContacto,
                         records::Refusal* refusal = nullptr);
     // Removes the link only; the contact stays. Missing (10555) when there is

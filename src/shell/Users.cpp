@@ -1,6 +1,7 @@
 #include "Users.h"
 
 #include "core/RecordColumns.h"
+#include "core/RecordWriter.h"
 #include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/TextCompare.h"
@@ -80,6 +81,33 @@ std::vector<RightsGridRow> readGrid(db::Database& db, const QString& sql, const 
         return true;
     });
     return rows;
+}
+
+// A user's row: its typed code unique in the table, so the writers of
+// users take turns; written by an administrator only.
+const records::RowTable& userTable()
+{
+    static const records::RowTable table{.rightsKey = QStringLiteral("Utilizador"),
+                                         .table = QStringLiteral("TUtilizador"),
+                                         .keyColumn = QStringLiteral("CodUtilizador"),
+                                         .missingText = txt::UtilizadorInexistente,
+                                         .newKey = records::RowTable::NewKey::Typed,
+                                         .writersTakeTurns = true,
+                                         .permission = administratorsOnly};
+    return table;
+}
+
+// Whether another user holds the code (altering: another than the user of
+// `storedCode`).
+bool codeTaken(db::Database& db, records::Mode mode, const QString& storedCode, const QString& code)
+{
+    QString sql = QStringLiteral("SELECT CodUtilizador FROM TUtilizador WHERE CodUtilizador = ?");
+    db::Params params{code};
+    if (mode == records::Mode::Alter) {
+        sql += QStringLiteral(" AND CodUtilizador <> ?");
+        params.emplace_back(storedCode);
+    }
+    return db.queryOne(sql, params).has_value();
 }
 
 void writeRights(db::Database& db, const QString& code, const std::vector<RightsGridRow>& grid)
@@ -186,13 +214,7 @@ records::Refusal UserRecord::validate(db::Database& db, Mode mode, const QString
     if (user.code.isEmpty() || user.name.trimmed().isEmpty() || (password.isEmpty() && !keepsPassword)
         || user.level < 1 || user.level > 5)
         return {txt::CodigoNomeSenhaContraSenhaE, UserField::Codigo};
-    QString sql = QStringLiteral("SELECT CodUtilizador FROM TUtilizador WHERE CodUtilizador = ?");
-    db::Params params{user.code};
-    if (mode == Mode::Alter) {
-        sql += QStringLiteral(" AND CodUtilizador <> ?");
-        params.emplace_back(storedCode);
-    }
-    if (db.queryOne(sql, params))
+    if (codeTaken(db, mode, storedCode, user.code))
         return {txt::CodigoJaExistenteNaoEPermitido, UserField::Codigo};
     return {};
 }
@@ -200,45 +222,56 @@ records::Refusal UserRecord::validate(db::Database& db, Mode mode, const QString
 records::Result UserRecord::write(Session& session, Mode mode, const QString& storedCode, const UserData& input,
                                   const QString& password, const std::vector<RightsGridRow>& grid)
 {
-    if (const records::Refusal r = administratorsOnly(session))
-        return records::Result::refused(r);
-    db::Database& db = session.db();
+    const bool altering = mode == Mode::Alter;
     UserData user = input;
-    db::Transaction tx(db);
-    if (mode == Mode::Alter) {
-        // The built-in administrator keeps its code, name, profile and the
-        // two options that go with them.
-        if (const auto stored = load(db, storedCode); stored && isBuiltIn(*stored)) {
-            user.code = stored->code;
-            user.name = stored->name;
-            user.level = stored->level;
-            user.geraMovBancario = stored->geraMovBancario;
-            user.lmMais = stored->lmMais;
-        }
-        db::Columns columns = userColumns().values(user);
-        if (!password.isEmpty())
-            columns.emplace_back(QStringLiteral("Senha"), password::hash(password));
-        db::updateRow(db, QStringLiteral("TUtilizador"), columns, {{QStringLiteral("CodUtilizador"), storedCode}});
-        db.exec(QStringLiteral("UPDATE TAcessos SET CodUtilizador = ? WHERE CodUtilizador = ?"), {user.code, storedCode});
-        if (session.userCode == storedCode) {
-            session.userCode = user.code;
-            session.userName = user.name;
-        }
-    } else {
-        // Rights rows left behind under this code belong to nobody.
-        db.exec(QStringLiteral("DELETE FROM TAcessos WHERE CodUtilizador = ?"), {user.code});
-        const auto keys = db.query(QStringLiteral("SELECT Opcao FROM TOpcao ORDER BY Opcao"));
-        for (const db::Row& k : keys)
-            db.exec(QStringLiteral("INSERT INTO TAcessos (CodUtilizador, Menu, Consultar, Alterar, Inserir, Eliminar) "
-                                   "VALUES (?, ?, 0, 0, 0, 0)"),
-                    {user.code, k.text(u"Opcao")});
-        db::Columns columns = userColumns().values(user);
-        columns.emplace_back(QStringLiteral("Senha"), password::hash(password));
-        db::insertRow(db, QStringLiteral("TUtilizador"), columns);
+    const records::Result result = records::writeRow(
+        session, userTable(), altering ? Mode::Alter : Mode::Insert, altering ? storedCode : user.code,
+        [&] {
+            db::Columns columns = userColumns().values(user);
+            if (!altering) // the writer puts the new row's code first
+                std::erase_if(columns, [](const auto& c) { return c.first == QLatin1String("CodUtilizador"); });
+            if (!password.isEmpty())
+                columns.emplace_back(QStringLiteral("Senha"), password::hash(password));
+            return columns;
+        },
+        {.check =
+             [&](db::Database& db) {
+                 // Under the users' turn: another workstation may have taken
+                 // the code since the window checked it.
+                 if (codeTaken(db, mode, storedCode, user.code))
+                     return records::Refusal(txt::CodigoJaExistenteNaoEPermitido, UserField::Codigo);
+                 // The built-in administrator keeps its code, name, profile
+                 // and the two options that go with them.
+                 if (const auto stored = altering ? load(db, storedCode) : std::nullopt; stored && isBuiltIn(*stored)) {
+                     user.code = stored->code;
+                     user.name = stored->name;
+                     user.level = stored->level;
+                     user.geraMovBancario = stored->geraMovBancario;
+                     user.lmMais = stored->lmMais;
+                 }
+                 return records::Refusal();
+             },
+         .after =
+             [&](db::Database& db, const db::Value&) {
+                 if (altering) {
+                     db.exec(QStringLiteral("UPDATE TAcessos SET CodUtilizador = ? WHERE CodUtilizador = ?"),
+                             {user.code, storedCode});
+                 } else {
+                     // Rights rows left behind under this code belong to nobody.
+                     db.exec(QStringLiteral("DELETE FROM TAcessos WHERE CodUtilizador = ?"), {user.code});
+                     const auto keys = db.query(QStringLiteral("SELECT Opcao FROM TOpcao ORDER BY Opcao"));
+                     for (const db::Row& k : keys)
+                         db.exec(QStringLiteral("INSERT INTO TAcessos (CodUtilizador, Menu, Consultar, Alterar, "
+                                                "Inserir, Eliminar) VALUES (?, ?, 0, 0, 0, 0)"),
+                                 {user.code, k.text(u"Opcao")});
+                 }
+                 writeRights(db, user.code, grid);
+             }});
+    if (result.isDone() && altering && session.userCode == storedCode) {
+        session.userCode = user.code;
+        session.userName = user.name;
     }
-    writeRights(db, user.code, grid);
-    tx.commit();
-    return records::Result::done(user.code);
+    return result.isDone() ? records::Result::done(user.code) : result;
 }
 
 records::Refusal UserRecord::checkRemoval(db::Database& db, const QString& code)
@@ -250,18 +283,12 @@ records::Refusal UserRecord::checkRemoval(db::Database& db, const QString& code)
 
 records::Result UserRecord::remove(Session& session, const QString& code)
 {
-    if (const records::Refusal r = administratorsOnly(session))
-        return records::Result::refused(r);
-    db::Database& db = session.db();
-    if (const records::Refusal r = checkRemoval(db, code))
-        return records::Result::refused(r);
-    if (!load(db, code))
-        return records::Result::missing(txt::UtilizadorInexistente);
-    db::Transaction tx(db);
-    db.exec(QStringLiteral("DELETE FROM TAcessos WHERE CodUtilizador = ?"), {code});
-    db.exec(QStringLiteral("DELETE FROM TUtilizador WHERE CodUtilizador = ?"), {code});
-    tx.commit();
-    return records::Result::done();
+    const records::Result result = records::removeRow(
+        session, userTable(), code,
+        {.check = [&](db::Database& db) { return checkRemoval(db, code); },
+         .before =
+             [&](db::Database& db) { db.exec(QStringLiteral("DELETE FROM TAcessos WHERE CodUtilizador = ?"), {code}); }});
+    return result.isDone() ? records::Result::done() : result;
 }
 
 // --- Rights window -------------------------------------------------------------
@@ -288,17 +315,17 @@ std::optional<QString> AccessRights::codeOfName(db::Database& db, const QString&
 
 records::Refusal AccessRights::save(Session& session, const QString& code, const std::vector<RightsGridRow>& rows)
 {
-    if (const records::Refusal r = administratorsOnly(session))
-        return r;
-    db::Database& db = session.db();
-    db::Transaction tx(db);
-    for (const RightsGridRow& r : rows)
-        db.exec(QStringLiteral("UPDATE TAcessos SET Consultar = ?, Alterar = ?, Inserir = ?, Eliminar = ? "
-                               "WHERE CodUtilizador = ? AND Menu = ?"),
-                {flag(r.rights.consultar), flag(r.rights.alterar), flag(r.rights.inserir), flag(r.rights.eliminar),
-                 code, r.key});
-    tx.commit();
-    return {};
+    // Written while the user's row is held: a user deleted meanwhile is
+    // refused with its "does not exist" warning, nothing written.
+    const records::Result result =
+        records::writeUnder(session, userTable(), rights::Right::Alterar, code, {.after = [&](db::Database& db, const db::Value&) {
+                                for (const RightsGridRow& r : rows)
+                                    db.exec(QStringLiteral("UPDATE TAcessos SET Consultar = ?, Alterar = ?, Inserir = ?, "
+                                                           "Eliminar = ? WHERE CodUtilizador = ? AND Menu = ?"),
+                                            {flag(r.rights.consultar), flag(r.rights.alterar), flag(r.rights.inserir),
+                                             flag(r.rights.eliminar), code, r.key});
+                            }});
+    return result.isDone() ? records::Refusal() : result.refusal;
 }
 
 } // namespace lumiro::shell

@@ -77,9 +77,11 @@ public:
     static records::Refusal validate(db::Database& db, Mode mode, const QString& storedCode, const UserData& user,
                                      const QString& password, const QString& confirmation);
     // Writes a validated record and its rights in one transaction: done with
-    // the user's code. A new user gets one rights row per key of the key
-    // table; every rights row of the user then takes the marks of the grid
-    // row of its key (none: no right).
+    // the user's code; missing (12148) when the user to alter is gone,
+    // refused (10407) when another workstation took the code meanwhile (the
+    // writers of users take turns). A new user gets one rights row per key
+    // of the key table; every rights row of the user then takes the marks of
+    // the grid row of its key (none: no right).
     static records::Result write(Session& session, Mode mode, const QString& storedCode, const UserData& user,
                                  const QString& password, const std::vector<RightsGridRow>& grid);
 
@@ -100,7 +102,8 @@ public:
     static std::optional<QString> codeOfName(db::Database& db, const QString& name);
     // Writes the four rights of each row whose key the user has; rows of keys
     // the user has no row for are passed over. An administrator's command:
-    // refused first for anyone else, nothing written.
+    // refused first for anyone else, nothing written; a user gone refused
+    // with 12148.
     static records::Refusal save(Session& session, const QString& code, const std::vector<RightsGridRow>& rows);
 };
 

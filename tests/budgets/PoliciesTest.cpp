@@ -23,7 +23,9 @@ class PoliciesTest : public test::EngineTest {
 protected:
     void seed() override
     {
+        // Under construction: an active condominium takes no new policy.
         addCondominium(db(), {.codigo = QStringLiteral("C1"), .nome = QStringLiteral("Edifício Sol"),
+                              .estado = QStringLiteral("1"),
                               .counter = false});
         addCondominium(db(), {.codigo = QStringLiteral("XY9"), .nome = QStringLiteral("Torre Lua"), .counter = false});
         session().userCode = QStringLiteral("U1");

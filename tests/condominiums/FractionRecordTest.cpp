@@ -390,6 +390,8 @@ TEST_P(FractionRecordTest, ActivationAndFractionSavesComputeTheSameTotals)
     };
     ASSERT_TRUE(CondominiumState::change(session(), QStringLiteral("C1"), EstadoCondominio::Activo).isDone());
     check("activation");
+    // Back under construction (the totals stay) to take and lose a fraction.
+    ASSERT_TRUE(CondominiumState::change(session(), QStringLiteral("C1"), EstadoCondominio::EmConstrucao).isDone());
 
     db().exec(QStringLiteral("UPDATE TZona SET Permilagem = 0, NFraccoes = 0"));
     db().exec(QStringLiteral("UPDATE TCondominio SET Permilagem = 0, NFraccoes = 0, NZonas = 0"));

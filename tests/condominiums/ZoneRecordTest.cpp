@@ -124,9 +124,9 @@ TEST_P(ZoneRecordTest, SavedZonesShowAgainAndTheCondominiumCountsThem)
     EXPECT_EQ(ZoneRecord::save(session(), QStringLiteral("A1"), records::Mode::Alter, altered).refusal.textId,
               txt::ZonaInexistente);
 
-    EXPECT_FALSE(CondominiumState::structureLocked(db(), QStringLiteral("A1")));
+    EXPECT_FALSE(estados::structureLocked(db(), QStringLiteral("A1")));
     db().exec(QStringLiteral("UPDATE TCondominio SET Estado = '2' WHERE CodCondominio = 'A1'"));
-    EXPECT_TRUE(CondominiumState::structureLocked(db(), QStringLiteral("A1")));
+    EXPECT_TRUE(estados::structureLocked(db(), QStringLiteral("A1")));
 }
 
 TEST_P(ZoneRecordTest, BrowsingFollowsTheGridsOrder)

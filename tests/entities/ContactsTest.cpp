@@ -144,11 +144,18 @@ TEST_P(ContactsTest, LinksAreMadeOnceAndUnlinkingKeepsTheContact)
     const std::int64_t obras = add(QStringLiteral("Obras Lda"), construtor_);
     // Two contacts of one name are told apart by their keys.
     db().exec(QStringLiteral("INSERT INTO TContacto (Nome, CodTipo) VALUES ('Obras Lda', ?)"), {construtor_});
+    test::addCondominium(db(), QStringLiteral("A1"), QStringLiteral("Um"));
+    test::addCondominium(db(), QStringLiteral("B2"), QStringLiteral("Dois"));
 
     EXPECT_EQ(ContactLinks::link(session(), QStringLiteral("A1 "), obras), ContactLinks::Outcome::Linked);
     EXPECT_EQ(ContactLinks::link(session(), QStringLiteral("A1"), obras), ContactLinks::Outcome::AlreadyLinked);
     EXPECT_EQ(ContactLinks::link(session(), QStringLiteral("B2"), obras), ContactLinks::Outcome::Linked);
-    EXPECT_EQ(ContactLinks::link(session(), QStringLiteral("A1"), 9999), ContactLinks::Outcome::Missing);
+    records::Refusal why;
+    EXPECT_EQ(ContactLinks::link(session(), QStringLiteral("A1"), 9999, &why), ContactLinks::Outcome::Missing);
+    EXPECT_EQ(why.textId, txt::ContactoInexistente);
+    // No link to a condominium that is not there.
+    EXPECT_EQ(ContactLinks::link(session(), QStringLiteral("ZZ"), obras, &why), ContactLinks::Outcome::Missing);
+    EXPECT_EQ(why.textId, txt::CondominioInexistente_10446);
     EXPECT_EQ(links(obras), 2);
 
     // Deleting a linked contact is refused; the refusal ends "Não pode ser

@@ -1,6 +1,6 @@
 #include "FractionWindow.h"
 
-#include "condominiums/CondominiumState.h"
+#include "core/EstadoCondominio.h"
 #include "core/TextIds.h"
 #include "core/Validators.h"
 #include "core/ui/ChooserDialog.h"
@@ -47,7 +47,7 @@ FractionWindow::FractionWindow(Session& session, lumiro::ui::WindowRegistry* reg
     bindFields();
     connectHandlers();
     run(QStringLiteral("1232"), [this] {
-        locked_ = CondominiumState::structureLocked(session_.db(), opening_.condominium);
+        locked_ = estados::structureLocked(session_.db(), opening_.condominium);
         for (lumiro::ui::NamedCombo* box : {c_.zona, c_.proprietario, c_.inquilino, c_.companhia, c_.estadoContenc})
             fillNameBox(box);
     });
@@ -117,7 +117,7 @@ bool FractionWindow::showKey(const QString& key)
     if (!row)
         return false;
     c_.write(FractionRecord::show(db, *row));
-    locked_ = CondominiumState::structureLocked(db, opening_.condominium);
+    locked_ = estados::structureLocked(db, opening_.condominium);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "ZoneWindow.h"
 
-#include "condominiums/CondominiumState.h"
+#include "core/EstadoCondominio.h"
 #include "core/TextIds.h"
 #include "core/ui/InputFilters.h"
 
@@ -63,7 +63,7 @@ ZoneWindow::ZoneWindow(Session& session, records::Mode mode, Opening opening, QW
 void ZoneWindow::showing(const ZoneForm&)
 {
     // The balances of a zone of an active condominium are fixed.
-    locked_ = CondominiumState::structureLocked(session_.db(), opening_.condominium);
+    locked_ = estados::structureLocked(session_.db(), opening_.condominium);
 }
 
 void ZoneWindow::applyEnabling()

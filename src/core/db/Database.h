@@ -32,6 +32,10 @@ public:
     // Suffix that locks the selected rows until the transaction ends
     // (empty where the transaction already holds the write lock).
     virtual QString forUpdate() const = 0;
+    // The statement that makes the writers of a whole table take turns
+    // until the transaction ends (others still read it); empty where the
+    // transaction already holds the write lock.
+    virtual QString lockTable(const QString& table) const = 0;
     // Date arithmetic and formatting helpers used in queries.
     virtual QString yearOf(const QString& dateExpr) const = 0;
     virtual QString monthOf(const QString& dateExpr) const = 0;

@@ -22,6 +22,12 @@ public:
             .arg(column);
     }
     QString forUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
+    // Conflicts with itself and with every write of the table, not with its
+    // readers nor with rows held FOR UPDATE.
+    QString lockTable(const QString& table) const override
+    {
+        return QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table);
+    }
     QString yearOf(const QString& e) const override { return QStringLiteral("CAST(EXTRACT(YEAR FROM %1) AS integer)").arg(e); }
     QString monthOf(const QString& e) const override { return QStringLiteral("CAST(EXTRACT(MONTH FROM %1) AS integer)").arg(e); }
     QString dayMonthYear(const QString& e) const override { return QStringLiteral("to_char(%1, 'DD-MM-YYYY')").arg(e); }

@@ -232,8 +232,6 @@ void ContactListWindow::link(int row)
             lumiro::ui::mostraMensagem(this, session_, txt::OContactoJaEstaAssociadoA, MessageKind::Warning);
             break;
         case ContactLinks::Outcome::Missing:
-            lumiro::ui::mostraMensagem(this, session_, txt::ContactoInexistente, MessageKind::Warning);
-            break;
         case ContactLinks::Outcome::Refused:
             lumiro::ui::mostraMensagem(this, session_, refusal.textId, MessageKind::Warning);
             break;
