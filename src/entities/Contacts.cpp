@@ -40,8 +40,11 @@ const ContactColumns& contactColumns()
 const records::RecordWriter<ContactForm>& contactWriter()
 {
     static const records::RecordWriter<ContactForm> writer(
-        {ContactRecord::rightsKey(), QStringLiteral("TContacto"), QStringLiteral("CodContacto"),
-         txt::ContactoInexistente},
+        {.rightsKey = ContactRecord::rightsKey(),
+         .table = QStringLiteral("TContacto"),
+         .keyColumn = QStringLiteral("CodContacto"),
+         .missingText = txt::ContactoInexistente,
+         .writersTakeTurns = true}, // a name unique among contacts
         contactColumns());
     return writer;
 }

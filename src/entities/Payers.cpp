@@ -97,7 +97,11 @@ const PayerColumns& payerColumns()
 const records::RecordWriter<PayerForm>& payerWriter()
 {
     static const records::RecordWriter<PayerForm> writer(
-        {PayerRecord::rightsKey(), QStringLiteral("TPagador"), QStringLiteral("CodPagador"), txt::PagadorInexistente},
+        {.rightsKey = PayerRecord::rightsKey(),
+         .table = QStringLiteral("TPagador"),
+         .keyColumn = QStringLiteral("CodPagador"),
+         .missingText = txt::PagadorInexistente,
+         .writersTakeTurns = true}, // a name and a tax number unique among payers
         payerColumns());
     return writer;
 }

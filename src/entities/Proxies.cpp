@@ -34,8 +34,11 @@ const ProxyColumns& proxyColumns()
 const records::RecordWriter<ProxyForm>& proxyWriter()
 {
     static const records::RecordWriter<ProxyForm> writer(
-        {ProxyRecord::rightsKey(), QStringLiteral("TProcurador"), QStringLiteral("CodProcurador"),
-         txt::ProcuradorInexistente},
+        {.rightsKey = ProxyRecord::rightsKey(),
+         .table = QStringLiteral("TProcurador"),
+         .keyColumn = QStringLiteral("CodProcurador"),
+         .missingText = txt::ProcuradorInexistente,
+         .writersTakeTurns = true}, // a name and a tax number unique among proxies
         proxyColumns());
     return writer;
 }

@@ -46,8 +46,11 @@ const ThirdPartyColumns& thirdPartyColumns()
 const records::RecordWriter<ThirdPartyForm>& thirdPartyWriter()
 {
     static const records::RecordWriter<ThirdPartyForm> writer(
-        {ThirdPartyRecord::rightsKey(), QStringLiteral("TFornecedor"), QStringLiteral("CodFornecedor"),
-         txt::TerceiroInexistente},
+        {.rightsKey = ThirdPartyRecord::rightsKey(),
+         .table = QStringLiteral("TFornecedor"),
+         .keyColumn = QStringLiteral("CodFornecedor"),
+         .missingText = txt::TerceiroInexistente,
+         .writersTakeTurns = true}, // a name and a tax number unique among third parties
         thirdPartyColumns());
     return writer;
 }

@@ -21,6 +21,8 @@
 #include "core/TextIds.h"
 #include "entities/Contacts.h"
 #include "entities/Lookups.h"
+#include "entities/Proxies.h"
+#include "entities/ThirdParties.h"
 #include "shell/Users.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
@@ -42,7 +44,7 @@ constexpr int kRounds = 10;
 // What a writer answered, as a test compares it: "done", "missing <text
 // id>", "refused <text id>", or "error: <the engine's text>" for a failure
 // that reached the caller.
-QString said(const records::Result& r)
+QString answerOf(const records::Result& r)
 {
     switch (r.outcome) {
     case records::Result::Outcome::Done: return QStringLiteral("done");
@@ -51,7 +53,7 @@ QString said(const records::Result& r)
     }
     return QStringLiteral("refused %1").arg(r.refusal.textId);
 }
-QString said(const records::Refusal& r)
+QString answerOf(const records::Refusal& r)
 {
     return r ? QStringLiteral("refused %1").arg(r.textId) : QStringLiteral("done");
 }
@@ -151,6 +153,18 @@ protected:
             }
     }
 
+    static entities::ThirdPartyForm thirdParty(int round)
+    {
+        entities::ThirdPartyForm f;
+        f.nome = QStringLiteral("Obras %1").arg(round);
+        return f;
+    }
+    static entities::ProxyForm proxy(int round)
+    {
+        entities::ProxyForm f;
+        f.nome = QStringLiteral("Procurador %1").arg(round);
+        return f;
+    }
     // A fraction form that passes the record's checks.
     static condominiums::FractionForm fraction(db::Database& db, int round, const QString& code)
     {
@@ -199,14 +213,14 @@ TEST_P(RecordRacesTest, EveryRaceEndsWithARefusalOrBothWritesDoneRight)
     using condominiums::ZoneForm;
     using condominiums::ZoneRecord;
     const auto zone = [](Session& s, int round, const char* name) {
-        return said(ZoneRecord::save(s, condominiumOf(round), records::Mode::Insert,
+        return answerOf(ZoneRecord::save(s, condominiumOf(round), records::Mode::Insert,
                                      ZoneForm{0, QString::fromUtf8(name), {}, QStringLiteral("0"), QStringLiteral("0")}));
     };
     const auto newFraction = [](Session& s, int round, const QString& code) {
-        return said(FractionRecord::save(s, condominiumOf(round), records::Mode::Insert, fraction(s.db(), round, code)));
+        return answerOf(FractionRecord::save(s, condominiumOf(round), records::Mode::Insert, fraction(s.db(), round, code)));
     };
     const auto activate = [](Session& s, int round) {
-        return said(condominiums::CondominiumState::change(s, condominiumOf(round), EstadoCondominio::Activo));
+        return answerOf(condominiums::CondominiumState::change(s, condominiumOf(round), EstadoCondominio::Activo));
     };
     // After an activation that went first, a write of the structure finds
     // the condominium active under its row and changes nothing.
@@ -221,7 +235,7 @@ TEST_P(RecordRacesTest, EveryRaceEndsWithARefusalOrBothWritesDoneRight)
     };
     const auto newUser = [](Session& s, int round, const char* name) {
         shell::UserData u{.code = QString::number(20 + round), .name = QString::fromUtf8(name), .level = 2};
-        return said(shell::UserRecord::write(s, records::Mode::Insert, {}, u, QStringLiteral("pw"), {}));
+        return answerOf(shell::UserRecord::write(s, records::Mode::Insert, {}, u, QStringLiteral("pw"), {}));
     };
     const auto userDeleted = [](db::Database& db, int round) {
         test::addUser(db, QString::number(20 + round), QStringLiteral("Rui"), 2);
@@ -231,7 +245,7 @@ TEST_P(RecordRacesTest, EveryRaceEndsWithARefusalOrBothWritesDoneRight)
         std::int64_t account = 0, link = 0;
     } unlinked;
     const auto accountType = [](Session& s, int round, const char* name) {
-        return said(records::LookupRecord::save(s, entities::tiposConta(), records::Mode::Insert, 0,
+        return answerOf(records::LookupRecord::save(s, entities::tiposConta(), records::Mode::Insert, 0,
                                                 QStringLiteral("%1 %2").arg(QString::fromUtf8(name)).arg(round)));
     };
 
@@ -274,11 +288,11 @@ TEST_P(RecordRacesTest, EveryRaceEndsWithARefusalOrBothWritesDoneRight)
         {"two entity types of one name",
          nullptr,
          [](Session& s, int round) {
-             return said(records::LookupRecord::save(s, entities::tipos(), records::Mode::Insert, 0,
+             return answerOf(records::LookupRecord::save(s, entities::tipos(), records::Mode::Insert, 0,
                                                      QStringLiteral("Tipo %1").arg(round)));
          },
          [](Session& s, int round) {
-             return said(records::LookupRecord::save(s, entities::tipos(), records::Mode::Insert, 0,
+             return answerOf(records::LookupRecord::save(s, entities::tipos(), records::Mode::Insert, 0,
                                                      QStringLiteral("Tipo %1").arg(round)));
          },
          [](db::Database& db, int round, const QString& first, const QString& second) {
@@ -286,6 +300,22 @@ TEST_P(RecordRacesTest, EveryRaceEndsWithARefusalOrBothWritesDoneRight)
              EXPECT_EQ(count(db, QStringLiteral("SELECT count(*) FROM TTipo WHERE Descricao = ?"),
                              {QStringLiteral("Tipo %1").arg(round)}),
                        1);
+         }},
+        {"two third parties of one name",
+         nullptr,
+         [](Session& s, int round) { return answerOf(entities::ThirdPartyRecord::save(s, records::Mode::Insert, thirdParty(round))); },
+         [](Session& s, int round) { return answerOf(entities::ThirdPartyRecord::save(s, records::Mode::Insert, thirdParty(round))); },
+         [](db::Database& db, int round, const QString& first, const QString& second) {
+             oneDoneOneRefused(first, second, refused(txt::NomeJaExistenteNaoSaoPermitidos));
+             EXPECT_EQ(count(db, QStringLiteral("SELECT count(*) FROM TFornecedor WHERE Nome = ?"), {thirdParty(round).nome}), 1);
+         }},
+        {"two proxies of one name",
+         nullptr,
+         [](Session& s, int round) { return answerOf(entities::ProxyRecord::save(s, records::Mode::Insert, proxy(round))); },
+         [](Session& s, int round) { return answerOf(entities::ProxyRecord::save(s, records::Mode::Insert, proxy(round))); },
+         [](db::Database& db, int round, const QString& first, const QString& second) {
+             oneDoneOneRefused(first, second, refused(txt::NomeJaExistenteNaoEPermitido));
+             EXPECT_EQ(count(db, QStringLiteral("SELECT count(*) FROM TProcurador WHERE Nome = ?"), {proxy(round).nome}), 1);
          }},
         {"two bank account types numbered by the program",
          nullptr,
@@ -307,7 +337,7 @@ TEST_P(RecordRacesTest, EveryRaceEndsWithARefusalOrBothWritesDoneRight)
              condominiums::CondominiumForm f = condominiums::CondominiumRecord::show(
                  s.db(), *condominiums::CondominiumRecord::read(s.db(), condominiumOf(round)), {});
              f.counter(ContadorRecibo) = {QStringLiteral("100"), true}; // the box as the window opened it
-             return said(condominiums::CondominiumRecord::save(s, records::Mode::Alter, f));
+             return answerOf(condominiums::CondominiumRecord::save(s, records::Mode::Alter, f));
          },
          [](db::Database& db, int round, const QString& first, const QString& second) {
              EXPECT_EQ(first, kDone);
@@ -331,7 +361,7 @@ TEST_P(RecordRacesTest, EveryRaceEndsWithARefusalOrBothWritesDoneRight)
                                              .toInt();
              const budgets::SaveOutcome o = budgets::gravarDados(
                  s, {condominiumOf(round), 2024, budget, {QStringLiteral("01-01-2024"), QStringLiteral("30-11-2024")}, {}});
-             return o.saved() ? kDone : said(o.refusal);
+             return o.saved() ? kDone : answerOf(o.refusal);
          },
          [](db::Database& db, int round, const QString& first, const QString& second) {
              EXPECT_EQ(first, kDone);
@@ -366,7 +396,7 @@ TEST_P(RecordRacesTest, EveryRaceEndsWithARefusalOrBothWritesDoneRight)
          },
          activate,
          [](Session& s, int round) {
-             return said(FractionDeletion::remove(s, condominiumOf(round), QStringLiteral("1")));
+             return answerOf(FractionDeletion::remove(s, condominiumOf(round), QStringLiteral("1")));
          },
          lockedOut(QStringLiteral("TFraccao"))},
         {"a policy inserted while the condominium is activated",
@@ -381,7 +411,7 @@ TEST_P(RecordRacesTest, EveryRaceEndsWithARefusalOrBothWritesDoneRight)
              f.dtInicio = QStringLiteral("01-01-2024");
              f.dtFim = QStringLiteral("31-12-2024");
              f.meses.set(0, true);
-             return said(budgets::Policies::save(s, records::Mode::Insert, 0, f, condominiumOf(round)));
+             return answerOf(budgets::Policies::save(s, records::Mode::Insert, 0, f, condominiumOf(round)));
          },
          lockedOut(QStringLiteral("TSeguro"))},
         {"a principal account marked while its link is removed",
@@ -422,10 +452,10 @@ TEST_P(RecordRacesTest, EveryRaceEndsWithARefusalOrBothWritesDoneRight)
          }},
         {"a user altered while deleted",
          userDeleted,
-         [](Session& s, int round) { return said(shell::UserRecord::remove(s, QString::number(20 + round))); },
+         [](Session& s, int round) { return answerOf(shell::UserRecord::remove(s, QString::number(20 + round))); },
          [](Session& s, int round) {
              shell::UserData u{.code = QString::number(20 + round), .name = QStringLiteral("Rui Sá"), .level = 3};
-             return said(shell::UserRecord::write(s, records::Mode::Alter, u.code, u, {}, {}));
+             return answerOf(shell::UserRecord::write(s, records::Mode::Alter, u.code, u, {}, {}));
          },
          [](db::Database& db, int round, const QString& first, const QString& second) {
              EXPECT_EQ(first, kDone);
@@ -436,9 +466,9 @@ TEST_P(RecordRacesTest, EveryRaceEndsWithARefusalOrBothWritesDoneRight)
          }},
         {"a user's rights saved while the user is deleted",
          userDeleted,
-         [](Session& s, int round) { return said(shell::UserRecord::remove(s, QString::number(20 + round))); },
+         [](Session& s, int round) { return answerOf(shell::UserRecord::remove(s, QString::number(20 + round))); },
          [](Session& s, int round) {
-             return said(shell::AccessRights::save(s, QString::number(20 + round),
+             return answerOf(shell::AccessRights::save(s, QString::number(20 + round),
                                                    {{QStringLiteral("Zona"), {true, true, true, true}}}));
          },
          [](db::Database& db, int round, const QString& first, const QString& second) {
@@ -457,7 +487,7 @@ TEST_P(RecordRacesTest, EveryRaceEndsWithARefusalOrBothWritesDoneRight)
                  .set(QStringLiteral("Nome"), QStringLiteral("Contacto %1").arg(round))
                  .insert(db, QStringLiteral("CodContacto"));
          },
-         [](Session& s, int round) { return said(condominiums::CondominiumDeletion::remove(s, condominiumOf(round))); },
+         [](Session& s, int round) { return answerOf(condominiums::CondominiumDeletion::remove(s, condominiumOf(round))); },
          [](Session& s, int round) {
              const std::int64_t contact = s.db()
                                               .scalar(QStringLiteral("SELECT CodContacto FROM TContacto WHERE Nome = ?"),

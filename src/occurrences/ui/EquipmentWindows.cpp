@@ -1,6 +1,5 @@
 #include "EquipmentWindows.h"
 
-#include "occurrences/ui/ListKeys.h"
 
 #include "core/Dates.h"
 #include "core/Formats.h"
@@ -14,7 +13,6 @@
 #include "core/ui/NamedCombo.h"
 #include "occurrences/Types.h"
 
-#include <QKeyEvent>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,6 +55,7 @@ lumiro::ui::ListWindow::Setup equipmentListSetup(const Session& s)
 {
     lumiro::ui::ListWindow::Setup setup;
     setup.objectName = QStringLiteral("frmListaEquipamentos");
+    setup.filterEnter = lumiro::ui::FilterEnter::ValueSearches;
     setup.captionText = txt::Equipamentos;
     setup.table = &equipmentColumns();
     setup.commandTexts = {s.text(txt::Inserir), s.text(txt::Alterar), s.text(txt::Eliminar)};
@@ -257,12 +256,6 @@ lumiro::ui::RecordWindow* EquipmentListWindow::createRecord(records::Mode mode, 
                                                             const QString& key)
 {
     return new EquipmentWindow(session_, registry_, mode, keys, key, QDate::currentDate());
-}
-
-void EquipmentListWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (!filterKey(this, event, true))
-        ListWindow::keyPressEvent(event);
 }
 
 } // namespace lumiro::occurrences::ui

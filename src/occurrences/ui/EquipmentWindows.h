@@ -84,8 +84,6 @@ public:
     EquipmentListWindow(Session& session, lumiro::ui::WindowRegistry* registry, const lumiro::ui::WindowRequest& request);
 
 protected:
-    // The filter's Enter keys.
-    void keyPressEvent(QKeyEvent* event) override;
     lumiro::ui::RecordWindow* createRecord(records::Mode mode, const QStringList& keys, const QString& key) override;
 
 private:

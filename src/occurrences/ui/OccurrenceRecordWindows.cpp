@@ -1,6 +1,5 @@
 #include "OccurrenceRecordWindows.h"
 
-#include "occurrences/ui/ListKeys.h"
 
 #include "core/CondominiumChoice.h"
 #include "core/EstadoCondominio.h"
@@ -21,7 +20,6 @@
 #include "occurrences/ui/OccurrenceClosingDialog.h"
 #include "core/WindowArguments.h"
 
-#include <QKeyEvent>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,6 +66,7 @@ lumiro::ui::ListWindow::Setup listSetup(const Session& s)
 {
     lumiro::ui::ListWindow::Setup setup;
     setup.objectName = QStringLiteral("frmGrelhaOcorrencias");
+    setup.filterEnter = lumiro::ui::FilterEnter::ValueSearches;
     setup.captionText = txt::Ocorrencias_11573;
     setup.table = &occurrenceColumns();
     setup.commandTexts = {s.text(txt::Inserir), s.text(txt::Alterar), s.text(txt::Eliminar)};
@@ -598,12 +597,6 @@ lumiro::ui::RecordWindow* OccurrenceListWindow::createRecord(records::Mode mode,
         }
     }
     return new OccurrenceWindow(session_, registry_, mode, keys, key, QDateTime::currentDateTime());
-}
-
-void OccurrenceListWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (!filterKey(this, event, false))
-        ListWindow::keyPressEvent(event);
 }
 
 } // namespace lumiro::occurrences::ui

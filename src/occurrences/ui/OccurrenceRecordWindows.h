@@ -157,8 +157,6 @@ public:
     void search() override;
 
 protected:
-    // The filter's Enter keys.
-    void keyPressEvent(QKeyEvent* event) override;
     lists::ListQuery query() const override;
     lumiro::ui::RecordWindow* createRecord(records::Mode mode, const QStringList& keys, const QString& key) override;
 

@@ -51,7 +51,9 @@ protected:
         session().userCode = QStringLiteral("U1");
         for (const char* key : {"Seguro", "ActSeguro", "SegFraccoes"})
             test::setRights(db(), QStringLiteral("U1"), QString::fromLatin1(key), 1, 1, 1, 1);
-        addCondominium(db(), {.codigo = c1, .nome = QStringLiteral("Edifício Sol"), .counter = false});
+        // Under construction: an active condominium takes no new policy.
+        addCondominium(db(), {.codigo = c1, .nome = QStringLiteral("Edifício Sol"), .estado = QStringLiteral("1"),
+                              .counter = false});
         addCondominium(db(), {.codigo = QStringLiteral("XY9"), .nome = QStringLiteral("Torre Lua"), .counter = false});
         fidelidade = addInsurer(db(), QStringLiteral("Fidelidade"));
         tranquilidade = addInsurer(db(), QStringLiteral("Tranquilidade"));
