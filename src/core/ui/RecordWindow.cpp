@@ -394,12 +394,13 @@ void RecordWindow::save()
         if (refuse(checkSave()) || !asksBeforeSaving())
             return;
         const bool inserting = mode_ == records::Mode::Insert;
+        const AlterQuestion alter = alterQuestion();
         const bool asked = !setup_.asksConfirmations ? true
                            : extra_ ? confirms(this, session_, setup_.extraMode->confirmation, setup_.extraMode->question)
                                   : confirms(this, session_,
                                              inserting ? records::Confirmation::Insert : records::Confirmation::Alter,
-                                             inserting ? setup_.insertQuestion : setup_.alterQuestion, 0,
-                                             !inserting && setup_.alterQuestionDefaultsNo);
+                                             inserting ? setup_.insertQuestion : alter.text, 0,
+                                             !inserting && alter.defaultsNo);
         if (!asked || !asksAfterConfirming())
             return;
         const records::Result result = writeRecord();

@@ -206,6 +206,14 @@ protected:
     // Questions of the record after the confirmation (what the confirmed
     // save would also change); false stops.
     virtual bool asksAfterConfirming() { return true; }
+    // The alteration's confirmation: its text (0: the standard) and whether
+    // Enter answers "Não". The setup's, unless a save words it otherwise (a
+    // save that also prints).
+    struct AlterQuestion {
+        int text = 0;
+        bool defaultsNo = false;
+    };
+    virtual AlterQuestion alterQuestion() const { return {setup_.alterQuestion, setup_.alterQuestionDefaultsNo}; }
     virtual records::Result writeRecord() { return records::Result::done(); }
     // After a save: alter closes; insert shows a new row with the focus home.
     virtual void afterSave(const records::Result& result);

@@ -422,6 +422,14 @@ void PayerWindow::afterSave(const records::Result& result)
     RecordWindow::afterSave(result);
 }
 
+// Saving to print asks the plain alteration question, "Sim" by default.
+lumiro::ui::RecordWindow::AlterQuestion PayerWindow::alterQuestion() const
+{
+    if (printing_)
+        return {txt::ConfirmaAAlteracao, false};
+    return RecordFrame::alterQuestion();
+}
+
 void PayerWindow::saveAndPrint()
 {
     printing_ = true;

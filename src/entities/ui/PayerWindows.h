@@ -86,6 +86,7 @@ protected:
     void newRecord() override;
     void applyEnabling() override;
     bool asksAfterConfirming() override;
+    AlterQuestion alterQuestion() const override;
     void afterSave(const records::Result& result) override;
 
 private:

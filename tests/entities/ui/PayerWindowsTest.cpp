@@ -317,6 +317,25 @@ TEST_P(PayerWindowsTest, ARenameIsConfirmedBeforeTheDataAreHandedOver)
     }
 }
 
+// Saving to print asks the plain alteration question, whose default is "Sim";
+// "Não" stops before anything is written or printed.
+TEST_P(PayerWindowsTest, SavingToPrintAsksThePlainAlterationQuestion)
+{
+    test::setConfirmations(db(), true);
+    const std::int64_t ana = payer(QStringLiteral("Ana"));
+    auto* w = payerRecord(records::Mode::Alter, ana);
+    test::child<QLineEdit>(w, "txtProfissao")->setText(QStringLiteral("Arquitecta"));
+    QStringList asked;
+    test::answerMessageBoxes(&asked, {session().text(txt::Nao)});
+    test::child<QAction>(w, "GravarImprimir")->trigger();
+    test::prompter().disarm();
+    EXPECT_EQ(asked, QStringList{session().text(txt::ConfirmaAAlteracao)});
+    ASSERT_EQ(test::prompter().shown().size(), 1u);
+    EXPECT_FALSE(test::prompter().shown().front().defaultNo);
+    test::prompter().reset();
+    EXPECT_TRUE(db().queryOne(QStringLiteral("SELECT Profissao FROM TPagador WHERE CodPagador = ?"), {ana})->text(u"Profissao").isEmpty());
+}
+
 TEST_P(PayerWindowsTest, AFailedSaveLeavesThePayerAsItWas)
 {
     const std::int64_t ana = payer(QStringLiteral("Ana"));
