@@ -1,5 +1,7 @@
 #include "FilterKeys.h"
 
+#include "core/ui/Leaving.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -32,11 +34,8 @@ public:
         if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
             || (key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)))
             return QObject::eventFilter(watched, event);
-        // A button is pressed by Enter as by the space bar.
-        if (watched == b_.find || watched == b_.clear) {
-            static_cast<QPushButton*>(watched)->click();
+        if (enterPressesButton(static_cast<QWidget*>(watched)))
             return true;
-        }
         if (rule_ == FilterEnter::Nothing)
             return QObject::eventFilter(watched, event);
         if (watched == b_.field) {

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
 #include <QWidget>
 
 namespace lumiro::ui {
@@ -149,6 +151,17 @@ void onFocusIn(QWidget* box, std::function<void()> action)
 void onEnterKey(QWidget* box, std::function<void()> action)
 {
     new EnterKeyAction(box, std::move(action));
+}
+
+bool enterPressesButton(QWidget* focus)
+{
+    // Check boxes and option buttons take Enter as any box does.
+    auto* button = qobject_cast<QAbstractButton*>(focus);
+    if (!button || (!qobject_cast<QPushButton*>(button) && !qobject_cast<QToolButton*>(button)))
+        return false;
+    if (button->isEnabled())
+        button->click();
+    return true;
 }
 
 void focusLater(QWidget* box)

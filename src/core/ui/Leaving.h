@@ -33,6 +33,11 @@ void onFocusIn(QWidget* box, std::function<void()> action);
 // a box whose Enter checks it or moves on in an order of its own.
 void onEnterKey(QWidget* box, std::function<void()> action);
 
+// Enter on a command button (a push or tool button) that has the focus
+// presses it, as on any form: a window whose Enter moves on as Tab asks this
+// first. True when `focus` is such a button.
+bool enterPressesButton(QWidget* focus);
+
 // Gives `box` the focus once the current event is done, without checking the
 // box the focus leaves then.
 void focusLater(QWidget* box);

@@ -2,10 +2,12 @@
 
 #include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
+#include "core/ui/Leaving.h"
 #include "core/ui/Picker.h"
 #include "core/ui/Toolbars.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -270,10 +272,15 @@ void ListWindow::fieldChosen()
 
 void ListWindow::keyPressEvent(QKeyEvent* event)
 {
-    // Enter in the filter's boxes is theirs (filterEnterKeys).
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && setup_.enterActsAsTab) {
-        focusNextChild();
-        return;
+    // Enter in the filter's boxes is theirs (filterEnterKeys); a command
+    // button takes it as a press.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (enterPressesButton(QApplication::focusWidget()))
+            return;
+        if (setup_.enterActsAsTab) {
+            focusNextChild();
+            return;
+        }
     }
     QWidget::keyPressEvent(event);
 }

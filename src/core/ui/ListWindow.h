@@ -65,7 +65,7 @@ public:
                                               // insert, alter and delete
         bool blankField = false;              // the field combo starts with a blank entry (no filter)
         bool clearEmptiesFilter = false;      // clearing also unchooses the field and condition
-        bool enterActsAsTab = false;          // everywhere, not only in the filter
+        bool enterActsAsTab = false;          // everywhere, not only in the filter (a button is pressed)
         FilterEnter filterEnter = FilterEnter::MovesOn; // Enter in the filter's boxes
         int nameColumn = 2;                   // the grid column a picker returns as the name
         QString consultKey;                   // rights key a double click's consult needs

@@ -466,7 +466,7 @@ void RecordWindow::keyPressEvent(QKeyEvent* event)
         // focus on the box; one from before does not outlive the key press.
         const bool refused = std::exchange(refused_, false);
         if (!qobject_cast<QPlainTextEdit*>(f) && !qobject_cast<QTextEdit*>(f)) {
-            if (refused)
+            if (refused || enterPressesButton(f))
                 return;
             if (QWidget* next = nextOnEnter(f)) {
                 if (next->isEnabled())

@@ -48,8 +48,8 @@ bool confirms(QWidget* parent, Session& session, records::Confirmation action, i
 //   closing; cancelling: the confirmation, the form cleared and the row shown
 //   again when altering;
 // - every step's failure handed to the error reporter with its location.
-// Enter acts as Tab, except in a multi-line box. The window tells its list
-// when it closes.
+// Enter acts as Tab, except in a multi-line box and on a command button,
+// which it presses. The window tells its list when it closes.
 class RecordWindow : public QWidget {
     Q_OBJECT
 public:

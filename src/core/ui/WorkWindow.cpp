@@ -507,6 +507,8 @@ bool WorkWindow::enterPressed(QWidget* focus, bool beforeTheBox)
             it.value()();
             return true;
         }
+    if (enterPressesButton(focus))
+        return true;
     // A multi-line box keeps its Enter (core/ui/InputFilters.h enterMovesOn
     // makes it move on), and a grid its own (what it ignores moves on).
     if (beforeTheBox

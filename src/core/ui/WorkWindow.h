@@ -175,11 +175,12 @@ private:
 // The frame of a working window: a window that runs an operation. It holds
 // the commands (the toolbar "Tarefas" or a row of buttons), the criteria rows
 // the window adds in order, the choice of condominiums and the month and year
-// boxes, Enter moving on as Tab, the checks when a box is left (onLeave), the
-// settings' confirmations, the operation run under a cover (perform) with
-// every failure handed to the error reporter, and its result windows. The
-// operation is a logic call: the window builds its request from the criteria,
-// calls the logic and shows the result.
+// boxes, Enter moving on as Tab (and pressing a command button), the checks
+// when a box is left (onLeave), the settings' confirmations, the operation
+// run under a cover (perform) with every failure handed to the error
+// reporter, and its result windows. The operation is a logic call: the
+// window builds its request from the criteria, calls the logic and shows the
+// result.
 class WorkWindow : public QWidget {
     Q_OBJECT
 public:

@@ -9,8 +9,10 @@
 #include "core/ui/MessageBox.h"
 #include "core/ui/RecordWindow.h"
 #include "support/Fixtures.h"
+#include "support/KeyDriving.h"
 #include "support/WidgetTest.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -18,6 +20,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -48,10 +51,12 @@ using Store = std::map<QString, Thing>;
 // on the second. A name is required and a value must be a number.
 class ThingWindow : public RecordWindow {
 public:
-    ThingWindow(Session& session, records::Mode mode, Store& store, const QStringList& keys, const QString& key)
+    ThingWindow(Session& session, records::Mode mode, Store& store, const QStringList& keys, const QString& key,
+                Shape shape = Shape::Toolbar)
         : RecordWindow(session, mode,
                        {.objectName = QStringLiteral("frmCoisa"),
                         .modeCaptions = {txt::Inserir, txt::Alterar, txt::Eliminar, txt::Consultar},
+                        .shape = shape,
                         .firstRowSuffix = QStringLiteral("!"),
                         .missingText = txt::RegistoInexistente,
                         .saveLocation = QStringLiteral("77"),
@@ -67,12 +72,32 @@ public:
         tabs->addTab(second, QStringLiteral("Valores"));
         nome = textBox(first, QStringLiteral("txtNome"), 30);
         valor = amountBox(second, QStringLiteral("txtValor"), {}, 0);
-        (new QVBoxLayout(first))->addWidget(nome);
+        // Beside the name, a picker of names ("...", modal), a tool
+        // button and a check box.
+        escolher = new QPushButton(QStringLiteral("..."), first);
+        escolher->setObjectName(QStringLiteral("cmdEscolher"));
+        escolher->setAutoDefault(false);
+        correio = new QToolButton(first);
+        correio->setObjectName(QStringLiteral("cmdCorreio"));
+        correio->setText(QStringLiteral("@"));
+        correio->setFocusPolicy(Qt::StrongFocus);
+        activo = new QCheckBox(first);
+        activo->setObjectName(QStringLiteral("chkActivo"));
+        auto* firstRows = new QVBoxLayout(first);
+        for (QWidget* w : std::initializer_list<QWidget*>{nome, escolher, correio, activo})
+            firstRows->addWidget(w);
         (new QVBoxLayout(second))->addWidget(valor);
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(codigo);
         layout->addWidget(tabs);
         layout->addLayout(commandRow());
+        connect(escolher, &QPushButton::clicked, this, [this] {
+            QDialog picker(this);
+            picker.setObjectName(QStringLiteral("frmEscolha"));
+            if (picker.exec() == QDialog::Accepted)
+                nome->setText(QStringLiteral("Escolhido"));
+        });
+        connect(correio, &QToolButton::clicked, this, [this] { ++mails; });
         boxes_.text(codigo, &Thing::codigo);
         boxes_.text(nome, &Thing::nome);
         boxes_.text(valor, &Thing::valor);
@@ -103,7 +128,11 @@ public:
     QTabWidget* tabs;
     QLineEdit* nome;
     QLineEdit* valor;
+    QPushButton* escolher;
+    QToolButton* correio;
+    QCheckBox* activo;
     int nameChecks = 0;
+    int mails = 0;
 
 protected:
     bool showKey(const QString& key) override
@@ -159,12 +188,13 @@ private:
 class RecordWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { test::noConfirmations(s_.db()); }
-    std::unique_ptr<ThingWindow> open(records::Mode mode, const QString& key = QString())
+    std::unique_ptr<ThingWindow> open(records::Mode mode, const QString& key = QString(),
+                                      RecordWindow::Shape shape = RecordWindow::Shape::Toolbar)
     {
         QStringList keys;
         for (const auto& [k, t] : store_)
             keys << k;
-        auto w = std::make_unique<ThingWindow>(s_.session(), mode, store_, keys, key);
+        auto w = std::make_unique<ThingWindow>(s_.session(), mode, store_, keys, key, shape);
         w->show();
         QApplication::setActiveWindow(w.get());
         return w;
@@ -439,6 +469,50 @@ TEST_F(RecordWindowTest, EnterInABoxWithAnActionRunsItInsteadOfMovingOn)
     QTest::keyClick(w->nome, Qt::Key_Return);
     EXPECT_EQ(ran, 1);
     EXPECT_FALSE(w->nome->hasFocus());
+}
+
+// Enter on a command button that has the focus presses it, as on any form,
+// where in a box, a check box included, it moves on as Tab.
+TEST_F(RecordWindowTest, EnterPressesAFocusedCommandButtonAndMovesOnFromABox)
+{
+    struct Case {
+        const char* focused;
+        RecordWindow::Shape shape;
+        const char* nome;      // the name box afterwards ("Escolhido": the picker chose)
+        int mails;             // presses of the tool button
+        bool saved;            // the new row "N" was written
+        const char* focusAfter;
+    };
+    using Shape = RecordWindow::Shape;
+    const Case cases[] = {
+        {"txtNome", Shape::Toolbar, "Novo", 0, false, "cmdEscolher"},
+        {"chkActivo", Shape::Toolbar, "Novo", 0, false, "txtCodigo"},
+        {"cmdEscolher", Shape::Toolbar, "Escolhido", 0, false, "cmdEscolher"},
+        {"cmdCorreio", Shape::Toolbar, "Novo", 1, false, "cmdCorreio"},
+        // The record's own button: the save of a new row, the form then
+        // empty for the next with the focus on the name.
+        {"btnGravar", Shape::Buttons, "", 0, true, "txtNome"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focused);
+        store_.erase(QStringLiteral("N"));
+        auto w = open(records::Mode::Insert, QString(), c.shape);
+        w->codigo->setText(QStringLiteral("N"));
+        w->nome->setText(QStringLiteral("Novo"));
+        w->valor->setText(QStringLiteral("5"));
+        auto* box = test::child<QWidget>(w.get(), c.focused);
+        ASSERT_TRUE(box);
+        // The picker answered as it opens: a press that opened it and
+        // waited would hang here otherwise.
+        test::whenModalWindow([](QWidget* d) { return d->objectName() == QLatin1String("frmEscolha"); },
+                              [](QWidget* d) { static_cast<QDialog*>(d)->accept(); });
+        test::pressKeys(box, QStringLiteral("\n"));
+        EXPECT_EQ(w->nome->text(), QString::fromUtf8(c.nome));
+        EXPECT_EQ(w->mails, c.mails);
+        EXPECT_EQ(store_.count(QStringLiteral("N")) == 1, c.saved);
+        EXPECT_EQ(test::focusedName(w.get()), QString::fromLatin1(c.focusAfter));
+        EXPECT_FALSE(w->activo->isChecked()) << "Enter ticks no check box";
+    }
 }
 
 TEST_F(RecordWindowTest, CancellingClearsAndShowsTheRowAgainWhenAltering)

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -49,6 +50,10 @@ public:
         outro->setObjectName(QStringLiteral("txtOutro"));
         addRow(outro);
         onEnter(outro, [this] { ++enters; });
+        botao = new QPushButton(QStringLiteral("..."), this);
+        botao->setObjectName(QStringLiteral("cmdOutro"));
+        addRow(botao);
+        connect(botao, &QPushButton::clicked, this, [this] { ++presses; });
     }
     using WorkWindow::body;
     using WorkWindow::perform;
@@ -56,7 +61,9 @@ public:
     ui::CondominiumScope* scope = nullptr;
     ui::MonthYearBoxes* months = nullptr;
     QLineEdit* outro = nullptr;
+    QPushButton* botao = nullptr;
     int enters = 0;
+    int presses = 0;
 };
 
 class WorkWindowTest : public test::EngineTest {
@@ -259,7 +266,8 @@ TEST_P(WorkWindowTest, TheMonthAndYearBoxes)
     EXPECT_EQ(m->yearBox()->maskedText(), QStringLiteral("____"));
 }
 
-// Enter moves on as Tab, except in a box whose Enter the window takes.
+// Enter moves on as Tab, except in a box whose Enter the window takes and
+// on a command button, which it presses.
 TEST_P(WorkWindowTest, EnterMovesOnOrRunsTheBoxsAction)
 {
     open();
@@ -270,6 +278,10 @@ TEST_P(WorkWindowTest, EnterMovesOnOrRunsTheBoxsAction)
     window_->months->monthBox()->setFocus();
     QTest::keyClick(window_->months->monthBox(), Qt::Key_Return);
     EXPECT_TRUE(window_->months->yearBox()->hasFocus());
+    window_->botao->setFocus();
+    QTest::keyClick(window_->botao, Qt::Key_Return);
+    EXPECT_EQ(window_->presses, 1);
+    EXPECT_TRUE(window_->botao->hasFocus());
 }
 
 // Over a batch the progress bar is application-modal and its cancel reaches
