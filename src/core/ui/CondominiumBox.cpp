@@ -86,10 +86,16 @@ QString CondominiumBox::code() const
     if (last_.accepted() && text == last_.item())
         return last_.codigo;
     // An entry shown as the list holds it.
+    const int entry = entryShowing(text);
+    return entry >= 0 ? combo_->itemData(entry).toString() : QString();
+}
+
+int CondominiumBox::entryShowing(const QString& text) const
+{
     for (int i = 0; i < combo_->count(); ++i)
         if (!text.trimmed().isEmpty() && combo_->itemText(i).trimmed().compare(text.trimmed(), Qt::CaseInsensitive) == 0)
-            return combo_->itemData(i).toString();
-    return QString();
+            return i;
+    return -1;
 }
 
 int CondominiumBox::entryOf(const QString& code) const
@@ -126,6 +132,14 @@ bool CondominiumBox::check()
     if (!runAction(combo_->window(), session_, QStringLiteral("1001"),
                    [&] { a = acceptCondominium(session_.db(), combo_->currentText(), options_.unknownText); }))
         return false;
+    if (a.accepted() && options_.unlistedText != 0 && entryShowing(a.item()) < 0) {
+        combo_->setEditText(a.item());
+        mostraMensagem(combo_->window(), session_, options_.unlistedText, MessageKind::Warning);
+        last_ = {};
+        lastChecked_ = combo_->currentText();
+        emit refused();
+        return false;
+    }
     last_ = a;
     if (a.refused()) {
         mostraMensagem(combo_->window(), session_.text(a.refusalText), MessageKind::Warning, session_.languageOffset);

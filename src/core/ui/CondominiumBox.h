@@ -33,6 +33,10 @@ public:
         bool checkedWhenLeft = true;     // the check runs when the box is left
         bool checksUnchanged = true;     // leaving runs it again on a text it checked already
         bool filledAtOnce = true;        // false: the box stays empty until fill()
+        // The warning of a condominium the check accepts but no entry of the
+        // list shows (activated or renamed since the list was read): the
+        // text kept, the focus there. 0: it is accepted.
+        int unlistedText = 0;
     };
 
     // Makes `combo` the box (editable, no insertion of typed texts) and fills
@@ -88,6 +92,8 @@ signals:
 
 private:
     int entryOf(const QString& code) const;
+    // The entry whose text is `text` (both trimmed, case ignored), or -1.
+    int entryShowing(const QString& text) const;
 
     QComboBox* combo_;
     Session& session_;

@@ -44,7 +44,9 @@ DocumentRegisterWindow::DocumentRegisterWindow(Session& session, WindowRegistry*
 
     addFilterFrame(QStringLiteral("fraFiltros"));
     condominio_ = addFilter(std::make_unique<CondominiumFilter>(
-        this, CondominiumFilter::Options{.blankText = setup_.noCondominiumText, .clearsList = true}));
+        this, CondominiumFilter::Options{.box = {.unlistedText = setup_.unlistedCondominiumText},
+                                         .blankText = setup_.noCondominiumText,
+                                         .clearsList = true}));
     auto pagador = std::make_unique<EntryFilter>(
         this, condominio_,
         EntryFilter::Options{

@@ -62,6 +62,8 @@ public:
         int printKind = 0;          // the print dialog's kind
         int noneMarkedText = 0;     // printing with nothing marked
         int noCondominiumText = 0;  // listing or printing without condominium
+        // A condominium named that the box's list does not show (0: taken).
+        int unlistedCondominiumText = 0;
         // A refusal of the alter command for the current document (0: none).
         std::function<int(db::Database&, std::int64_t key)> alterRefusal;
         // The register asks whether to read the list again after an
@@ -115,8 +117,8 @@ namespace lumiro::receivables::ui {
 // "frmRecibos", "Recibos": the receipts of a condominium (ReceiptRegister);
 // "Alterar" and "Eliminar" open "FrmRecibo"; "Imprimir" prints kind 6.
 DocumentRegisterWindow::Setup receiptRegisterSetup();
-// "frmCreditos", "Créditos": the credits of a condominium (CreditRegister);
-// "Inserir", "Alterar" (refused for a used credit with fraction and payer)
+// "frmCreditos", "Créditos": the credits of a condominium (CreditRegister),
+// one its list shows ("Condomínio inexistente!" otherwise); "Inserir", "Alterar" (refused for a used credit with fraction and payer)
 // and "Eliminar" open "frmCredito"; "Imprimir" prints kind 5.
 DocumentRegisterWindow::Setup creditRegisterSetup();
 

@@ -58,6 +58,8 @@ DocumentRegisterWindow::Setup creditRegisterSetup()
     s.printKind = 5;
     s.noneMarkedText = txt::NaoFoiSeleccionadoNenhumCreditoPara;
     s.noCondominiumText = txt::PorFavorSeleccioneUmCondominio;
+    // The condominium must be one the list shows.
+    s.unlistedCondominiumText = txt::CondominioInexistente_10446;
     s.alterRefusal = &CreditRecord::recusaAlteracao;
     s.asksRefresh = true;
     s.insertWithoutCondominiumText = txt::CondominioEDePreenchimentoObrigatorio;

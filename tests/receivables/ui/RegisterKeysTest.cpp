@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace lumiro;
@@ -58,14 +59,14 @@ protected:
     }
     // Goes to the box (as a click does, leaving the box before), types
     // `keys` into it emptied and presses Enter.
-    static void typeThenEnter(QWidget* box, const QString& keys)
+    static void typeThenEnter(QWidget* box, const QString& keys, Qt::Key last = Qt::Key_Return)
     {
         box->setFocus();
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClick(box, Qt::Key_Home);
         QTest::keyClicks(box, keys);
-        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, last);
         test::settle();
     }
     static bool blank(QWidget* box)
@@ -87,6 +88,7 @@ LUMIRO_BOTH_ENGINES(RegisterKeysTest);
 struct Typed {
     const char* box;
     const char* keys; // then Enter
+    bool leaves = false; // then Tab instead
 };
 
 } // namespace
@@ -100,8 +102,17 @@ TEST_P(RegisterKeysTest, EnterInTheFiltersChecksMovesOnAndReadsAsEachRegisterSay
         std::vector<int> shown;    // the messages, in order
         int listed;                // the rows listed; -1: the list was not read
         const char* emptied = "";  // a box left blank
+        // What another workstation changed once the register was open,
+        // and how it is undone for the next case.
+        std::pair<const char*, const char*> meanwhile{"", ""};
     };
     const char* cond = "CmbCondominio";
+    const std::pair<const char*, const char*> activateC{
+        "UPDATE TCondominio SET Estado = '2' WHERE CodCondominio = 'C'",
+        "UPDATE TCondominio SET Estado = '1' WHERE CodCondominio = 'C'"};
+    const std::pair<const char*, const char*> renameA{
+        "UPDATE TCondominio SET Nome = 'Jardins Novos' WHERE CodCondominio = 'A'",
+        "UPDATE TCondominio SET Nome = 'Jardins' WHERE CodCondominio = 'A'"};
     const Typed a{cond, "A"};
     const Case cases[] = {
         // The condominium: a code checked as leaving the box does, then the
@@ -111,6 +122,12 @@ TEST_P(RegisterKeysTest, EnterInTheFiltersChecksMovesOnAndReadsAsEachRegisterSay
         {"frmRecibos", {a}, "cmbPagador", {}, -1},
         {"frmCreditos", {{cond, "C"}}, cond, {txt::EsteCondominioNaoEstaActivo}, -1, cond},
         {"frmCreditos", {a}, "cmbPagador", {}, -1},
+        // A condominium the credits' list does not show (activated or
+        // renamed since it was read) is refused by Enter and by leaving
+        // the box; the receipts take it.
+        {"frmCreditos", {{cond, "C"}}, cond, {txt::CondominioInexistente_10446}, -1, "", activateC},
+        {"frmCreditos", {{cond, "A", true}}, cond, {txt::CondominioInexistente_10446}, -1, "", renameA},
+        {"frmRecibos", {{cond, "C"}}, "cmbPagador", {}, -1, "", activateC},
         {"frmAvisos", {{cond, "Z"}}, cond, {txt::RegistoInexistente}, -1, cond},
         {"frmAvisos", {a}, "cmbFraccao", {}, -1},
         // The payer or fraction: on to the first date, unless its check
@@ -148,13 +165,15 @@ TEST_P(RegisterKeysTest, EnterInTheFiltersChecksMovesOnAndReadsAsEachRegisterSay
             name += std::string(" ") + t.box + "=" + t.keys;
         std::unique_ptr<QWidget> w(openRegister(c.window));
         ASSERT_TRUE(w) << name;
+        if (*c.meanwhile.first)
+            db().exec(QString::fromUtf8(c.meanwhile.first));
         test::prompter().reset();
         for (int i = 0; i < 10; ++i)
             test::prompter().arm({});
         for (const Typed& t : c.typed) {
             QWidget* box = test::child<QWidget>(w.get(), t.box);
             ASSERT_TRUE(box) << name;
-            typeThenEnter(box, QString::fromUtf8(t.keys));
+            typeThenEnter(box, QString::fromUtf8(t.keys), t.leaves ? Qt::Key_Tab : Qt::Key_Return);
         }
         QStringList shown, expected;
         for (const auto& s : test::prompter().shown())
@@ -168,6 +187,8 @@ TEST_P(RegisterKeysTest, EnterInTheFiltersChecksMovesOnAndReadsAsEachRegisterSay
         if (*c.emptied) {
             EXPECT_TRUE(blank(test::child<QWidget>(w.get(), c.emptied))) << name;
         }
+        if (*c.meanwhile.second)
+            db().exec(QString::fromUtf8(c.meanwhile.second));
         // Closed with answers still armed: a box left as it closes warns
         // no one.
         w.reset();
