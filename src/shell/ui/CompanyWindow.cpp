@@ -168,7 +168,7 @@ void CompanyWindow::save()
 void CompanyWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (!qobject_cast<QPushButton*>(focusWidget()))
+        if (!lumiro::ui::enterPressesButton(focusWidget()))
             focusNextChild();
         event->accept();
         return;

@@ -6,6 +6,7 @@
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
+#include "core/ui/Leaving.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/MessageBox.h"
 
@@ -315,13 +316,13 @@ bool SettingsWindow::enterMovesOn(QWidget* focus) const
     for (const QWidget* w : kept)
         if (focus == w)
             return false;
-    return !qobject_cast<QPushButton*>(focus);
+    return true;
 }
 
 void SettingsWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (enterMovesOn(focusWidget()))
+        if (!lumiro::ui::enterPressesButton(focusWidget()) && enterMovesOn(focusWidget()))
             focusNextChild();
         event->accept();
         return;

@@ -3,6 +3,7 @@
 #include "core/Texts.h"
 #include "core/db/DatabaseOpener.h"
 #include "shell/ui/CompanyWindow.h"
+#include "support/KeyDriving.h"
 #include "support/WidgetTest.h"
 
 #include <QApplication>
@@ -75,6 +76,22 @@ TEST_P(CompanyWindowTest, TaxNumberRequiredThenSaved)
     CompanyWindow again(session(), alterRight());
     EXPECT_EQ(test::child<QLineEdit>(&again, "mskNIF")->displayText(), QStringLiteral("501234567_"));
     EXPECT_EQ(test::child<QLineEdit>(&again, "mskCapital")->text(), QStringLiteral("25.000,50"));
+}
+
+// Enter moves on from a box and presses a command button that has the
+// focus: "Gravar" saves (its refusal shown), "Sair" closes.
+TEST_P(CompanyWindowTest, EnterPressesAFocusedButtonAndMovesOnFromABox)
+{
+    CompanyWindow w(session(), alterRight());
+    ASSERT_TRUE(test::activate(&w));
+    auto* morada = test::child<QLineEdit>(&w, "txtMorada");
+    EXPECT_EQ(test::pressKeys(morada, QStringLiteral("\n")), QStringList());
+    EXPECT_FALSE(morada->hasFocus());
+    EXPECT_EQ(test::pressKeys(test::child<QPushButton>(&w, "btnGravar"), QStringLiteral("\n")),
+              QStringList{QStringLiteral("NIF Obrigatório!")});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(test::pressKeys(test::child<QPushButton>(&w, "btnSair"), QStringLiteral("\n")), QStringList());
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_P(CompanyWindowTest, WithoutTheAlterRightTheDataIsOnlyShown)

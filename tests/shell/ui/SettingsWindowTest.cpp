@@ -201,10 +201,14 @@ TEST_P(SettingsWindowTest, CancelShowsTheStoredRowAgain)
     printer->setText(QStringLiteral("Recibos"));
     test::child<QLineEdit>(&w, "txtMensOrc")->setText(QStringLiteral("Outra descrição"));
 
-    // "Não" keeps the edits; "Sim" shows the stored row.
+    // "Não" keeps the edits; "Sim" shows the stored row. Enter on the
+    // focused button presses it as a click does.
     QString question;
     test::answerNextMessageBox(&question, texto(txt::Nao));
-    test::child<QPushButton>(&w, "btnCancelar")->click();
+    ASSERT_TRUE(test::activate(&w));
+    auto* cancelar = test::child<QPushButton>(&w, "btnCancelar");
+    cancelar->setFocus();
+    QTest::keyClick(cancelar, Qt::Key_Return);
     EXPECT_EQ(question, texto(txt::ConfirmaCancelar));
     EXPECT_EQ(printer->text(), QStringLiteral("Recibos"));
 
