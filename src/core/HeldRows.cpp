@@ -49,6 +49,15 @@ bool holdCounters(db::Database& db, const QString& codCondominio)
     return hold(db, QStringLiteral("TContador"), codCondominio);
 }
 
+bool holdFraction(db::Database& db, const QString& codCondominio, const QString& codFraccao)
+{
+    return db
+        .queryOne(QStringLiteral("SELECT CodFraccao FROM TFraccao WHERE CodCondominio = ? AND CodFraccao = ?")
+                      + db.dialect().forUpdate(),
+                  {codCondominio.trimmed(), codFraccao})
+        .has_value();
+}
+
 FirstAnswer holdCondominiumFirst(db::Database& db, const QString& codCondominio, Structure structure)
 {
     if (!holdCondominium(db, codCondominio))

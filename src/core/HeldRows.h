@@ -40,6 +40,11 @@ QStringList holdCondominiums(db::Database& db, const QStringList& codes);
 // the condominium has none.
 bool holdCounters(db::Database& db, const QString& codCondominio);
 
+// A fraction's row held (after its condominium's and counters'); false when
+// there is no such fraction, such as one deleted by another workstation
+// since a window listed it.
+bool holdFraction(db::Database& db, const QString& codCondominio, const QString& codFraccao);
+
 // What a write of part of a condominium (a zone, a fraction, a link) does
 // to its structure.
 enum class Structure { Kept, InsertsOrDeletes };
