@@ -49,6 +49,14 @@ bool holdCounters(db::Database& db, const QString& codCondominio)
     return hold(db, QStringLiteral("TContador"), codCondominio);
 }
 
+QStringList holdCondominiumsAndCounters(db::Database& db, const QStringList& codes)
+{
+    const QStringList missing = holdCondominiums(db, codes);
+    for (const QString& c : codeOrder(codes))
+        holdCounters(db, c);
+    return missing;
+}
+
 bool holdFraction(db::Database& db, const QString& codCondominio, const QString& codFraccao)
 {
     return db
