@@ -65,7 +65,7 @@ CashMapPage::CashMapPage(MiscellaneousWindow& window) : MiscellaneousPage(window
     QObject::connect(condominio_, &CondominiumBox::refused, widget(), [this] { frameTipo_->setEnabled(false); });
     lumiro::ui::clearsChoiceOnKeys(condominio_->combo(), {Qt::Key_Delete}, [this] { frameTipo_->setEnabled(false); });
     chain(gestor_, inicio_);
-    // The first day takes no Enter of its own.
+    // Enter in the first day does nothing.
     onEnter(inicio_, [] {});
     // An end before the start unticks the start.
     onLeave(fim_.date, [this] {
