@@ -2,11 +2,13 @@
 // where Enter, Tab, Backspace, Escape and "." lead in the occurrence record,
 // its closing window, the occurrence query, the equipment record and the
 // agenda's task, what each refusal says and which box keeps the focus.
+#include "core/Formats.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/NamedCombo.h"
 #include "core/ui/WindowRegistry.h"
 #include "occurrences/OccurrenceRecord.h"
 #include "occurrences/ui/OccurrenceClosingDialog.h"
+#include "occurrences/ui/OccurrenceQueryWindow.h"
 #include "occurrences/ui/OccurrenceRecordWindows.h"
 #include "occurrences/ui/OccurrenceWindows.h"
 #include "support/Fixtures.h"
@@ -220,6 +222,68 @@ TEST_P(OccurrenceKeysTest, TheCostIsSelectedWholeAsItIsEnteredAndCommandsPutTheF
     test::settle();
     EXPECT_EQ(asked, QStringList{QStringLiteral("Alterar a data de registo da ocorrência?")});
     EXPECT_EQ(test::focusedName(w), QStringLiteral("mskDataOcorrencia"));
+}
+
+// The query's date criterion by keys: choosing the day goes to its box,
+// which proposes today with its day selected; choosing the interval, or
+// Ctrl+N in the mode box, goes to the interval's first box with its day and
+// month selected (all of it when it holds no date); a day left that is not
+// a date is refused, emptied, and keeps the focus; "Limpar" leaves the
+// focus one control before the interval's first box, on the mode box.
+TEST_P(OccurrenceKeysTest, TheQuerysDatesAreChosenAndEnteredByKeys)
+{
+    auto* w = new occurrences::ui::OccurrenceQueryWindow(session(), &registry_);
+    open_.reset(w);
+    ASSERT_TRUE(test::activate(w));
+    const QString today = formats::dataMascara(QDate::currentDate());
+    QComboBox* mode = w->dateModeBox();
+    lumiro::ui::MaskedBox* first = w->firstDayBox();
+
+    // Ctrl+N in the interval's mode goes to its first day.
+    test::pressKeys(mode, QString());
+    QTest::keyClick(mode, Qt::Key_N, Qt::ControlModifier);
+    test::settle();
+    EXPECT_EQ(test::focusedName(w), QStringLiteral("mskdatainicial"));
+    EXPECT_EQ(first->selectedText(), first->maskedText().left(5));
+    // "D" chooses the day: its box, today, the day selected.
+    EXPECT_TRUE(test::pressKeys(mode, QStringLiteral("D")).isEmpty());
+    EXPECT_EQ(mode->currentIndex(), 0);
+    EXPECT_EQ(test::focusedName(w), QStringLiteral("mskdia"));
+    EXPECT_EQ(w->dayBox()->maskedText(), today);
+    EXPECT_EQ(w->dayBox()->selectedText(), today.left(2));
+    // A day that is not one: refused, emptied, kept.
+    EXPECT_EQ(test::pressKeys(w->dayBox(), QStringLiteral("31022025\t")), QStringList{QStringLiteral("Data inválida!")});
+    EXPECT_EQ(test::focusedName(w), QStringLiteral("mskdia"));
+    EXPECT_EQ(w->dayBox()->maskedText(), today) << "entered again, it proposes today";
+    // Ctrl+N in the day's mode goes to the day.
+    test::pressKeys(mode, QString());
+    QTest::keyClick(mode, Qt::Key_N, Qt::ControlModifier);
+    test::settle();
+    EXPECT_EQ(test::focusedName(w), QStringLiteral("mskdia"));
+    // Down chooses the interval: its first box; the last box by a click.
+    test::pressKeys(mode, QString());
+    QTest::keyClick(mode, Qt::Key_Down);
+    test::settle();
+    EXPECT_EQ(mode->currentIndex(), 1);
+    EXPECT_EQ(test::focusedName(w), QStringLiteral("mskdatainicial"));
+    EXPECT_EQ(first->selectedText(), QStringLiteral("01-") + today.mid(3, 2));
+    lumiro::ui::MaskedBox* last = w->lastDayBox();
+    QTest::mouseClick(last, Qt::LeftButton, {}, QPoint(last->width() - 4, last->height() / 2));
+    test::settle();
+    EXPECT_EQ(last->selectedText(), today.left(5));
+    last->setMaskedText(QStringLiteral("31-02-2025"));
+    first->setFocus();
+    QTest::mouseClick(last, Qt::LeftButton, {}, QPoint(4, last->height() / 2));
+    test::settle();
+    EXPECT_EQ(last->selectedText(), QStringLiteral("31-02-2025"));
+
+    // "Limpar": the interval again, the focus on the mode box.
+    mode->setCurrentIndex(0);
+    w->dayBox()->setFocus();
+    w->limpar();
+    test::settle();
+    EXPECT_EQ(mode->currentIndex(), 1);
+    EXPECT_EQ(test::focusedName(w), QStringLiteral("cboDataOcorencia"));
 }
 
 LUMIRO_BOTH_ENGINES(OccurrenceKeysTest);
