@@ -7,6 +7,7 @@
 #include "core/ui/NamedCombo.h"
 #include "core/ui/WindowRegistry.h"
 #include "occurrences/OccurrenceRecord.h"
+#include "occurrences/ui/EquipmentWindows.h"
 #include "occurrences/ui/OccurrenceClosingDialog.h"
 #include "occurrences/ui/OccurrenceQueryWindow.h"
 #include "occurrences/ui/OccurrenceRecordWindows.h"
@@ -50,6 +51,14 @@ protected:
         test::addFraction(db(), QStringLiteral("0031"), {.codigo = QStringLiteral("A"), .proprietario = marta});
         test::RowBuilder(QStringLiteral("TTipoOcorrencia")).set(QStringLiteral("Descricao"), "Fuga de agua").insert(db());
         test::RowBuilder(QStringLiteral("TFornecedor")).set(QStringLiteral("Nome"), "Canos Lda").insert(db());
+        test::setRights(db(), QStringLiteral("01"), EquipmentRecord::rightsKey(), 1, 1, 1, 1);
+        test::RowBuilder(QStringLiteral("TTipoEquipamento")).set(QStringLiteral("Descricao"), "Elevador").insert(db());
+        test::addZone(db(), QStringLiteral("0031"), QStringLiteral("Norte"));
+        test::RowBuilder(QStringLiteral("TEquipamento"))
+            .set(QStringLiteral("CodEquipamento"), "EQ-1")
+            .set(QStringLiteral("CodCondominio"), "0031")
+            .set(QStringLiteral("Descricao"), "Elevador norte")
+            .insert(db());
         occurrences::ui::registerWindows(registry_);
     }
     void TearDown() override { open_.reset(); }
@@ -141,7 +150,10 @@ TEST_P(OccurrenceKeysTest, TheRecordsKeysMoveOnAndARefusedBoxKeepsTheFocus)
         if (c.readBox) {
             EXPECT_EQ(textOf(test::child<QWidget>(w, c.readBox)), QString::fromUtf8(c.read));
         }
-        test::prompter().disarm();
+        // The window goes as it is, without checking the box it leaves.
+        if (w)
+            for (QLineEdit* box : w->findChildren<QLineEdit*>())
+                box->blockSignals(true);
         open_.reset();
     }
 }
@@ -284,6 +296,105 @@ TEST_P(OccurrenceKeysTest, TheQuerysDatesAreChosenAndEnteredByKeys)
     test::settle();
     EXPECT_EQ(mode->currentIndex(), 1);
     EXPECT_EQ(test::focusedName(w), QStringLiteral("cboDataOcorencia"));
+}
+
+// The equipment record by keys: a list or date box left with what it cannot
+// take says so and keeps the focus, Enter moves on from a date, an
+// apostrophe becomes the acute accent in its texts and lists, Escape
+// closes; "Gravar" refuses in the form's order, focusing each box, and a
+// code already used goes back to the code.
+TEST_P(OccurrenceKeysTest, TheEquipmentRecordsKeysAndRefusalsKeepTheFocusWhereTheyBelong)
+{
+    const auto open = [this] {
+        open_ = std::make_unique<occurrences::ui::EquipmentWindow>(session(), &registry_, Mode::Insert, QStringList(),
+                                                                   QString(), QDate(2025, 6, 10));
+        EXPECT_TRUE(test::activate(open_.get()));
+        return open_.get();
+    };
+    const KeyCase cases[] = {
+        {{{"cboCondominio", "0099\n"}}, "cboCondominio", {"Condomínio inexistente!"}},
+        {{{"cboCondominio", "0031 - Jardim do Mar\n"}, {"cboZona", "Sul\t"}}, "cboZona", {"Zona inexistente!"}},
+        {{{"cboFornecedor", "Nada\n"}}, "cboFornecedor", {"Fornecedor inexistente!"}},
+        {{{"mskDataAquisicao", "31022025\n"}}, "mskDataAquisicao", {"Data inválida!"}},
+        {{{"mskDataAquisicao", "01022025\n"}}, "txtFabricante", {}, "mskDataAquisicao", "01-02-2025"},
+        {{{"mskDataInicio", "3102\t"}}, "mskDataInicio", {"Data inválida!"}},
+        {{{"txtNome", "Porta d'entrada"}}, "txtNome", {}, "txtNome", "Porta d´entrada"},
+        {{{"txtObs", "Ver'"}}, "txtObs", {}, "txtObs", "Ver´"},
+        {{{"cboTipoEquipamento", "'"}}, "cboTipoEquipamento", {}, "cboTipoEquipamento", "´"},
+        {{{"cboCondominio", "'"}}, "cboCondominio", {}, "cboCondominio", "´"},
+        {{{"cboZona", "'"}}, "cboZona", {}, "cboZona", "´"},
+        {{{"cboFornecedor", "'"}}, "cboFornecedor", {}, "cboFornecedor", "´"},
+        {{{"txtCodigo", "EQ-9\x1b"}}, "", {}},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(std::string(c.steps.back().first) + " " + c.steps.back().second);
+        QPointer<QWidget> w = open();
+        QStringList seen;
+        for (const auto& [box, keys] : c.steps)
+            seen += test::pressKeys(test::child<QWidget>(w, box), QString::fromUtf8(keys));
+        QStringList expected;
+        for (const char* m : c.messages)
+            expected << QString::fromUtf8(m);
+        EXPECT_EQ(seen, expected);
+        if (*c.focused == '\0') {
+            EXPECT_TRUE(!w || !w->isVisible());
+        } else {
+            ASSERT_TRUE(w && w->isVisible());
+            EXPECT_EQ(test::focusedName(w), QString::fromLatin1(c.focused));
+        }
+        if (c.readBox) {
+            EXPECT_EQ(textOf(test::child<QWidget>(w, c.readBox)), QString::fromUtf8(c.read));
+        }
+        // The window goes as it is, without checking the box it leaves.
+        if (w)
+            for (QLineEdit* box : w->findChildren<QLineEdit*>())
+                box->blockSignals(true);
+        open_.reset();
+    }
+
+    const struct {
+        std::vector<std::pair<const char*, const char*>> typed;
+        const char* message;
+        const char* focused;
+    } saves[] = {
+        {{}, "Código é obrigatório!", "txtCodigo"},
+        {{{"txtCodigo", "EQ-2"}}, "Nome é obrigatório!", "txtNome"},
+        {{{"txtCodigo", "EQ-2"}, {"txtNome", "Bomba"}}, "Tipo de equipamento é obrigatório!", "cboTipoEquipamento"},
+        {{{"txtCodigo", "EQ-2"}, {"txtNome", "Bomba"}, {"cboTipoEquipamento", "Elevador\t"}},
+         "Condomínio é obrigatório!", "cboCondominio"},
+        {{{"txtCodigo", "EQ-1"}, {"txtNome", "Bomba"}, {"cboTipoEquipamento", "Elevador\t"},
+          {"cboCondominio", "0031 - Jardim do Mar\t"}},
+         "Este código já se encontra associado a outro equipamento. Por favor altere.", "txtCodigo"},
+    };
+    for (const auto& c : saves) {
+        SCOPED_TRACE(c.message);
+        QPointer<QWidget> w = open();
+        for (const auto& [box, keys] : c.typed)
+            EXPECT_TRUE(test::pressKeys(test::child<QWidget>(w, box), QString::fromUtf8(keys)).isEmpty()) << box;
+        test::child<QWidget>(w, "txtLocalizacao")->setFocus();
+        const QStringList seen = test::answering(1, [&] { cmd(w, "Gravar")->trigger(); });
+        test::settle();
+        EXPECT_EQ(seen, QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(test::focusedName(w), QString::fromLatin1(c.focused));
+        open_.reset();
+    }
+}
+
+// The closing window: a date left that is not one says so and keeps the
+// focus; Escape leaves it as "Sair" does, the record's dates unchanged.
+TEST_P(OccurrenceKeysTest, TheClosingWindowKeepsARefusedDateAndEscapeChangesNothing)
+{
+    occurrences::ui::OccurrenceClosingDialog d(session(), ClosingBoxes{}, QDateTime(QDate(2025, 6, 10), QTime(9, 15)));
+    d.show();
+    ASSERT_TRUE(test::activate(&d));
+    EXPECT_EQ(test::pressKeys(test::child<QWidget>(&d, "mskDataComunicacao"), QStringLiteral("3102\t")),
+              QStringList{QStringLiteral("Por favor insira uma data válida.")});
+    EXPECT_EQ(test::focusedName(&d), QStringLiteral("mskDataComunicacao"));
+    EXPECT_TRUE(test::pressKeys(test::child<QWidget>(&d, "mskDataComunicacao"), QStringLiteral("10062025\t")).isEmpty());
+    EXPECT_EQ(test::focusedName(&d), QStringLiteral("mskHoraComunicacao"));
+    test::pressKeys(test::child<QWidget>(&d, "mskHoraComunicacao"), QStringLiteral("\x1b"));
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Rejected);
 }
 
 LUMIRO_BOTH_ENGINES(OccurrenceKeysTest);
