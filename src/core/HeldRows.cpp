@@ -49,6 +49,23 @@ bool holdCounters(db::Database& db, const QString& codCondominio)
     return hold(db, QStringLiteral("TContador"), codCondominio);
 }
 
+QStringList holdCondominiumsAndCounters(db::Database& db, const QStringList& codes)
+{
+    const QStringList missing = holdCondominiums(db, codes);
+    for (const QString& c : codeOrder(codes))
+        holdCounters(db, c);
+    return missing;
+}
+
+bool holdFraction(db::Database& db, const QString& codCondominio, const QString& codFraccao)
+{
+    return db
+        .queryOne(QStringLiteral("SELECT CodFraccao FROM TFraccao WHERE CodCondominio = ? AND CodFraccao = ?")
+                      + db.dialect().forUpdate(),
+                  {codCondominio.trimmed(), codFraccao})
+        .has_value();
+}
+
 FirstAnswer holdCondominiumFirst(db::Database& db, const QString& codCondominio, Structure structure)
 {
     if (!holdCondominium(db, codCondominio))

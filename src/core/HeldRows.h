@@ -40,6 +40,16 @@ QStringList holdCondominiums(db::Database& db, const QStringList& codes);
 // the condominium has none.
 bool holdCounters(db::Database& db, const QString& codCondominio);
 
+// The condominiums' rows held in code order, then their counters rows, as a
+// run over several condominiums that numbers documents takes them; the
+// codes not found, in that order.
+QStringList holdCondominiumsAndCounters(db::Database& db, const QStringList& codes);
+
+// A fraction's row held (after its condominium's and counters'); false when
+// there is no such fraction, such as one deleted by another workstation
+// since a window listed it.
+bool holdFraction(db::Database& db, const QString& codCondominio, const QString& codFraccao);
+
 // What a write of part of a condominium (a zone, a fraction, a link) does
 // to its structure.
 enum class Structure { Kept, InsertsOrDeletes };

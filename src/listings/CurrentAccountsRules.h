@@ -72,9 +72,9 @@ enum class CurrentAccountListing {
     AntiguidadeDividas,
 };
 
-// What "Imprimir" (and Enter in the fractions page's "Tipo", which prints
-// the same) runs on `page`: `listagem` is the page's "Listagem" where it has
-// one, `exclPagPost` the fractions page's "Excluir pag. posteriores".
+// What "Imprimir" runs on `page`: `listagem` is the page's "Listagem" where
+// it has one, `exclPagPost` the fractions page's "Excluir pag. posteriores"
+// (Enter in the fractions page's "Tipo" runs the listing of false).
 CurrentAccountListing listingOfPage(int page, int listagem, bool exclPagPost);
 
 } // namespace lumiro::listings

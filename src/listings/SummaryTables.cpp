@@ -143,6 +143,15 @@ Refusal checkSummaryCriteria(const SummaryTableRequest& r)
     return {};
 }
 
+bool exerciseBoxLeaves(const QString& maskedText)
+{
+    if (QString(maskedText).remove(QLatin1Char('_')).trimmed().isEmpty())
+        return true;
+    bool number = false;
+    maskedText.trimmed().toInt(&number);
+    return number;
+}
+
 std::optional<BudgetDates> summaryBudgetDates(db::Database& db, const QString& codCondominio, const QString& exercicio)
 {
     bool number = false;

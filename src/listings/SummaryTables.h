@@ -54,6 +54,10 @@ inline constexpr std::array<const char*, 7> kProcessingTypes{"O", "F", "S", "E",
 // end (10644) that is not a date; 0 when they pass.
 Refusal checkSummaryCriteria(const SummaryTableRequest& request);
 
+// The exercise box ("####") as it is left: blank, or a year typed whole;
+// a year partly typed or any other text is refused with 10927.
+bool exerciseBoxLeaves(const QString& maskedText);
+
 // The budget dates of a condominium's exercise (the box's text, read as a
 // year); none when the exercise is not a number or has no budget.
 struct BudgetDates {

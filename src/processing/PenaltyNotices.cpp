@@ -154,9 +154,7 @@ PenaltyPosting criarAvisosPenalizacoes(Session& session, const QDate& data, cons
              .deniedText = txt::UtilizadorSemPermissaoParaEfectuar},
             {.hold =
                  [&](records::DocumentContext& c) {
-                     records::holdCondominiums(c.db, condominiums);
-                     for (const QString& cod : records::codeOrder(condominiums))
-                         records::holdCounters(c.db, cod);
+                     records::holdCondominiumsAndCounters(c.db, condominiums);
                      return records::FirstAnswer();
                  },
              .write =

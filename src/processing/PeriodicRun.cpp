@@ -660,9 +660,7 @@ void RunPass::holdRows()
                 codes << row.codigo;
     }
     codes = records::codeOrder(codes);
-    records::holdCondominiums(db_, codes);
-    for (const QString& cod : codes)
-        records::holdCounters(db_, cod);
+    records::holdCondominiumsAndCounters(db_, codes);
 
     // The checks before the transaction, again under the holds: another
     // program may have deactivated the condominium or deleted or moved its

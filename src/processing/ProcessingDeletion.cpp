@@ -298,9 +298,7 @@ DeletionResult ProcessingDeletion::eliminarProcessamento(const DeletionRequest& 
             session_, deletionDocument({}),
             {.hold =
                  [&](records::DocumentContext& c) {
-                     records::holdCondominiums(c.db, marked);
-                     for (const QString& cod : records::codeOrder(marked))
-                         records::holdCounters(c.db, cod);
+                     records::holdCondominiumsAndCounters(c.db, marked);
                      return records::FirstAnswer();
                  },
              .write =

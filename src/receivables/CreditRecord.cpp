@@ -10,6 +10,7 @@
 #include "core/CondominiumChoice.h"
 #include "core/Dates.h"
 #include "core/DocumentWriter.h"
+#include "core/HeldRows.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
 #include "core/Rights.h"
@@ -219,11 +220,7 @@ records::Result CreditRecord::save(records::Mode mode, const Form& form)
              [&](records::DocumentContext& c) {
                  // Its fraction, read under the transaction: one deleted by
                  // another workstation since it was chosen is gone.
-                 if (!codFraccao.isEmpty()
-                     && !c.db.queryOne(QStringLiteral("SELECT CodFraccao FROM TFraccao WHERE CodCondominio = ? "
-                                                      "AND CodFraccao = ?")
-                                           + c.db.dialect().forUpdate(),
-                                       {condominio_, codFraccao}))
+                 if (!codFraccao.isEmpty() && !records::holdFraction(c.db, condominio_, codFraccao))
                      return records::FirstAnswer::missing(txt::FraccaoInexistente);
                  return records::FirstAnswer();
              },

@@ -6,6 +6,7 @@
 #include "core/CondominiumChoice.h"
 #include "core/Dates.h"
 #include "core/DocumentWriter.h"
+#include "core/HeldRows.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
 #include "core/Rights.h"
@@ -293,11 +294,7 @@ Result NoticeRecord::save(Session& session, const QString& codCondominio, Mode m
              [&](records::DocumentContext& c) {
                  // The fraction chosen, under the transaction: one deleted by
                  // another workstation since is gone, never stored empty.
-                 if (!fraccao.isEmpty()
-                     && !c.db.queryOne(QStringLiteral("SELECT CodFraccao FROM TFraccao WHERE CodCondominio = ? "
-                                                      "AND CodFraccao = ?")
-                                           + c.db.dialect().forUpdate(),
-                                       {codCondominio.trimmed(), fraccao}))
+                 if (!fraccao.isEmpty() && !records::holdFraction(c.db, codCondominio, fraccao))
                      return records::FirstAnswer::missing(txt::FraccaoInexistente);
                  return records::FirstAnswer();
              },

@@ -596,10 +596,7 @@ TEST_P(ExpenseSaveTest, AnExpenseSavedWhileItsProcessingIsDeletedIsNeverLeftNami
             };
             ResultadoGravacao saved;
             processing::DeletionResult deleted;
-            if (first == First::Save)
-                std::tie(saved, deleted) = test::race(a, b, save, remove);
-            else
-                std::tie(deleted, saved) = test::race(a, b, remove, save);
+            std::tie(saved, deleted) = test::raceEitherWay(first == First::Save, a, b, save, remove);
             EXPECT_TRUE(saved.gravado());
             EXPECT_TRUE(deleted.deleted);
             EXPECT_FALSE(deleted.failure);

@@ -636,10 +636,7 @@ TEST_P(PaymentRunTest, APartPaymentWhileItsProcessingIsDeletedEndsWithOneSideWai
             };
             ResultadoPagamento paid;
             processing::DeletionResult deleted;
-            if (first == First::Payment)
-                std::tie(paid, deleted) = test::race(a, b, pay, remove);
-            else
-                std::tie(deleted, paid) = test::race(a, b, remove, pay);
+            std::tie(paid, deleted) = test::raceEitherWay(first == First::Payment, a, b, pay, remove);
             EXPECT_TRUE(deleted.deleted);
             EXPECT_FALSE(deleted.failure);
             if (first == First::Payment) {

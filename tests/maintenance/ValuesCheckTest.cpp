@@ -202,10 +202,7 @@ TEST_P(ValuesCheckTest, AReceiptSavedMeanwhileIsNeverUndoneByAReset)
         auto b = test::workstation(folder(), QStringLiteral("U1"));
         std::int64_t resets = 0;
         int paid = 0;
-        if (checkFirst)
-            std::tie(resets, paid) = test::race(a, b, check, receipts);
-        else
-            std::tie(paid, resets) = test::race(a, b, receipts, check);
+        std::tie(resets, paid) = test::raceEitherWay(checkFirst, a, b, check, receipts);
         ASSERT_EQ(paid, kNotices / 2);
 
         std::int64_t seenResets = 0;

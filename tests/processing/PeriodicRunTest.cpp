@@ -755,10 +755,7 @@ TEST_P(PeriodicRunTest, ABudgetDeletedWhileARunBillsItLeavesOneSideRefused)
             const auto remove = [&](Session& s) { return budgets::eliminaOrcamento(s, cod, 2025); };
             RunResult ran;
             records::Result deleted;
-            if (first == First::Run)
-                std::tie(ran, deleted) = test::race(a, b, bill, remove);
-            else
-                std::tie(deleted, ran) = test::race(a, b, remove, bill);
+            std::tie(ran, deleted) = test::raceEitherWay(first == First::Run, a, b, bill, remove);
 
             const std::int64_t processings
                 = count(QStringLiteral("SELECT COUNT(*) FROM TProcessamento WHERE CodCondominio = ?"), {cod});

@@ -209,10 +209,7 @@ TEST_P(NoticeRecordProcessesTest, NoticesEnteredWhileAnotherWorkstationBillsTheM
         };
         bool entered = false;
         processing::RunOutcome billed = processing::RunOutcome::Refused;
-        if (handFirst)
-            std::tie(entered, billed) = test::race(wa, wb, enter, bill);
-        else
-            std::tie(billed, entered) = test::race(wa, wb, bill, enter);
+        std::tie(entered, billed) = test::raceEitherWay(handFirst, wa, wb, enter, bill);
         EXPECT_TRUE(entered);
         EXPECT_EQ(billed, processing::RunOutcome::Done);
         expected += 1 + 3; // the hand-made notice and the month's three fractions

@@ -386,10 +386,7 @@ TEST_P(NoticeRecordTest, ADeletionRacingAReceiptNeverLeavesALineWithoutItsNotice
         auto wb = test::workstation(folder(), QStringLiteral("U1"));
         bool removed = false;
         bool paid = false;
-        if (deletionFirst)
-            std::tie(removed, paid) = test::race(wa, wb, remove, pay);
-        else
-            std::tie(paid, removed) = test::race(wa, wb, pay, remove);
+        std::tie(removed, paid) = test::raceEitherWay(deletionFirst, wa, wb, remove, pay);
         EXPECT_NE(removed, paid);
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TLinhasRecibo l LEFT JOIN TAviso n "
                                              "ON n.CodAviso = l.CodDoc WHERE l.TipoDoc = 'A' AND n.CodAviso IS NULL"))

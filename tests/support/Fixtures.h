@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -219,6 +220,15 @@ void setConfirmations(db::Database& db, bool on);
 inline void noConfirmations(db::Database& db)
 {
     setConfirmations(db, false);
+}
+// The clerk most window tests work as: user "1", logged in, asked no
+// confirmation, with every right on each of `keys`.
+inline void clerkWithRights(db::Database& db, Session& session, const QStringList& keys)
+{
+    noConfirmations(db);
+    session.userCode = QStringLiteral("1");
+    for (const QString& key : keys)
+        setRights(db, session.userCode, key, 1, 1, 1, 1);
 }
 
 // Failures injected into the engine, the same way on both engines: every

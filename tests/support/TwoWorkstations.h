@@ -166,4 +166,17 @@ auto race(Workstation& a, Workstation& b, A first, B second)
     return {std::move(mine), std::move(theirs)};
 }
 
+// `one` and `other` raced as `race` does, `one` on `a` first when
+// `oneFirst`, else `other` on `a` first; the results in the order `one`,
+// `other` whichever went first.
+template <typename A, typename B>
+auto raceEitherWay(bool oneFirst, Workstation& a, Workstation& b, A one, B other)
+    -> std::pair<decltype(one(*a.session)), decltype(other(*a.session))>
+{
+    if (oneFirst)
+        return race(a, b, one, other);
+    auto [second, first] = race(a, b, other, one);
+    return {std::move(first), std::move(second)};
+}
+
 } // namespace lumiro::test

@@ -348,8 +348,10 @@ void CurrentAccountsWindow::buildFraccoes()
     connect(exclPagPost_, &QCheckBox::toggled, this, [this] { updatePrint(); });
     chain(condominio_->combo(), cCorrente_);
     chain(cCorrente_, datas_.de);
-    // Enter in "Tipo" prints as "Imprimir" does.
-    onEnter(listagem_, [this] { imprimeListagem(); });
+    // Enter in "Tipo" prints the current account or the statement; unlike
+    // "Imprimir", not the listing without later payments, whose box the
+    // current account then applies itself.
+    onEnter(listagem_, [this] { print(listingOfPage(0, cCorrente_->currentIndex(), false)); });
     bindDates(datas_, [this] {
         if (listagem_->isEnabled())
             listagem_->setFocus(Qt::TabFocusReason);
@@ -548,13 +550,19 @@ void CurrentAccountsWindow::updatePrint()
 
 void CurrentAccountsWindow::imprimeListagem()
 {
-    const std::optional<CurrentAccountListing> listing = pageListing();
-    if (printing_ || !listing)
+    if (const std::optional<CurrentAccountListing> listing = pageListing())
+        print(*listing);
+}
+
+void CurrentAccountsWindow::print(CurrentAccountListing listing)
+{
+    const auto it = listings_.find(listing);
+    if (printing_ || it == listings_.end())
         return;
     // A second press while the listing runs starts nothing.
     printing_ = true;
     setCommandEnabled(FILE_LOCAL::Imprimir, false);
-    run(setup_.location, listings_.at(*listing));
+    run(setup_.location, it->second);
     printing_ = false;
     updatePrint();
 }

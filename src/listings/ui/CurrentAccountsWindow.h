@@ -109,6 +109,9 @@ private:
 
     // The listing "Imprimir" runs now; none when it is not available.
     std::optional<CurrentAccountListing> pageListing() const;
+    // Runs `listing` when it is available (a second run while one runs
+    // starts nothing).
+    void print(CurrentAccountListing listing);
     void updatePrint();
     // A listing of the fractions page: its request from the page's controls.
     void listaContaCorrenteFraccoes(

@@ -175,6 +175,11 @@ std::optional<QDate> MiscellaneousPage::TickedDate::value() const
     return date->date();
 }
 
+QWidget* MiscellaneousPage::TickedDate::focusTarget() const
+{
+    return tick->isChecked() ? static_cast<QWidget*>(date) : tick;
+}
+
 MiscellaneousPage::TickedDate MiscellaneousPage::tickedDate(const QString& objectName, bool ticked)
 {
     TickedDate d;
@@ -263,9 +268,20 @@ void MiscellaneousPage::chain(QWidget* from, QWidget* to)
     window_.onEnter(from, [to] { to->setFocus(Qt::TabFocusReason); });
 }
 
+void MiscellaneousPage::chain(QWidget* from, const TickedDate& to)
+{
+    window_.onEnter(from, [to] { to.focusTarget()->setFocus(Qt::TabFocusReason); });
+}
+
 void MiscellaneousPage::onEnter(QWidget* box, std::function<void()> action)
 {
     window_.onEnter(box, std::move(action));
+}
+
+void MiscellaneousPage::onEnter(const TickedDate& date, std::function<void()> action)
+{
+    window_.onEnter(date.tick, action);
+    window_.onEnter(date.date, std::move(action));
 }
 
 void MiscellaneousPage::onLeave(QWidget* box, std::function<bool()> check)

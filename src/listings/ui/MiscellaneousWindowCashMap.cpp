@@ -64,7 +64,9 @@ CashMapPage::CashMapPage(MiscellaneousWindow& window) : MiscellaneousPage(window
     QObject::connect(condominio_, &CondominiumBox::cleared, widget(), [this] { frameTipo_->setEnabled(false); });
     QObject::connect(condominio_, &CondominiumBox::refused, widget(), [this] { frameTipo_->setEnabled(false); });
     lumiro::ui::clearsChoiceOnKeys(condominio_->combo(), {Qt::Key_Delete}, [this] { frameTipo_->setEnabled(false); });
-    chain(gestor_, inicio_.tick);
+    chain(gestor_, inicio_);
+    // Enter in the first day does nothing.
+    onEnter(inicio_, [] {});
     // An end before the start unticks the start.
     onLeave(fim_.date, [this] {
         if (datesInverted(inicio_.value(), fim_.value())) {

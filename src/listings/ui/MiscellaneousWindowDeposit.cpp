@@ -11,6 +11,7 @@
 #include "core/ui/ComboValidation.h"
 #include "core/ui/CondominiumBox.h"
 #include "core/ui/InputFilters.h"
+#include "core/ui/Leaving.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,21 +50,6 @@ private:
     std::function<void()> pressed_;
 };
 
-// Selects a box's whole text when it takes the focus.
-class SelectsOnFocus : public QObject {
-public:
-    explicit SelectsOnFocus(QLineEdit* box) : QObject(box), box_(box) { box->installEventFilter(this); }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == box_ && event->type() == QEvent::FocusIn)
-            QMetaObject::invokeMethod(box_, &QLineEdit::selectAll, Qt::QueuedConnection);
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QLineEdit* box_;
-};
-
 } // namespace FILE_LOCAL
 } // namespace
 
@@ -83,7 +69,10 @@ DepositPage::DepositPage(MiscellaneousWindow& window) : MiscellaneousPage(window
     numerarioBox_->setObjectName(QStringLiteral("txtNumerario"));
     numerarioBox_->setAlignment(Qt::AlignRight);
     lumiro::ui::filtraValor(numerarioBox_, validators::AmountBox{}, session_.languageOffset);
-    new FILE_LOCAL::SelectsOnFocus(numerarioBox_);
+    // Entered, its whole text is selected, so that typing replaces it.
+    lumiro::ui::onFocusIn(numerarioBox_, [box = numerarioBox_] {
+        QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
+    });
 
     row({label(txt::Condominio, QStringLiteral("Labels4")), condominio_->combo()});
     row({label(txt::Gestor_11073, QStringLiteral("Labels5")), gestor_});
@@ -114,7 +103,7 @@ DepositPage::DepositPage(MiscellaneousWindow& window) : MiscellaneousPage(window
         return true;
     });
 
-    chain(gestor_, inicio_.tick);
+    chain(gestor_, inicio_);
     // A start after the end unticks the date just left.
     onLeave(inicio_.date, [this] {
         if (datesInverted(inicio_.value(), fim_.value())) {
@@ -130,18 +119,21 @@ DepositPage::DepositPage(MiscellaneousWindow& window) : MiscellaneousPage(window
         }
         return true;
     });
-    onEnter(inicio_.date, [this] {
+    // Enter in a date the wrong way round unticks it and stays there.
+    onEnter(inicio_, [this] {
         if (datesInverted(inicio_.value(), fim_.value())) {
             warn(txt::DataInvalidaSuperiorADataDe_10659);
             inicio_.tick->setChecked(false);
+            inicio_.tick->setFocus();
             return;
         }
-        fim_.date->setFocus(Qt::TabFocusReason);
+        fim_.focusTarget()->setFocus(Qt::TabFocusReason);
     });
-    onEnter(fim_.date, [this] {
+    onEnter(fim_, [this] {
         if (datesInverted(inicio_.value(), fim_.value())) {
             warn(txt::DataInvalidaInferiorADataInicial_10657);
             fim_.tick->setChecked(false);
+            fim_.tick->setFocus();
             return;
         }
         window_.imprimeListagem();

@@ -54,11 +54,15 @@ public:
 protected:
     MiscellaneousPage(MiscellaneousWindow& window, int index);
 
-    // A date box with its tick; the date counts while ticked.
+    // A date box with its tick, one control for the keys; the date counts
+    // while ticked.
     struct TickedDate {
         QCheckBox* tick = nullptr;
         QDateEdit* date = nullptr;
         std::optional<QDate> value() const;
+        // Where the control takes the focus: the date while ticked, else
+        // the tick.
+        QWidget* focusTarget() const;
     };
     TickedDate tickedDate(const QString& objectName, bool ticked);
     // A condominium box, filled.
@@ -81,7 +85,10 @@ protected:
 
     // Enter in `from` moves to `to`.
     void chain(QWidget* from, QWidget* to);
+    void chain(QWidget* from, const TickedDate& to);
     void onEnter(QWidget* box, std::function<void()> action);
+    // Enter in the tick or the date of `date` runs `action`.
+    void onEnter(const TickedDate& date, std::function<void()> action);
     void onLeave(QWidget* box, std::function<bool()> check);
     void warn(int textId);
     void tell(const QString& text, MessageKind kind);

@@ -10,6 +10,7 @@
 #include "core/MessageKind.h"
 #include "core/TextIds.h"
 #include "core/ui/CondominiumBox.h"
+#include "core/ui/Leaving.h"
 #include "core/ui/MaskedBox.h"
 
 #include <QCheckBox>
@@ -67,14 +68,18 @@ SummaryTablesWindow::SummaryTablesWindow(Session& session, QWidget* parent)
     connect(condominio_, &CondominiumBox::accepted, this, [this](const QString& code) { condominiumAccepted(code); });
     // The budget's dates follow every change of the exercise.
     connect(exercicio_, &QLineEdit::textChanged, this, [this] { showBudgetDates(); });
+    // A blank box may be left (printing asks for the exercise); a year
+    // partly typed may not.
     onLeave(exercicio_, [this] {
-        const QString year = QString(exercicio_->maskedText()).remove(QLatin1Char('_')).trimmed();
-        bool number = false;
-        year.toInt(&number);
-        if (year.isEmpty() || number)
+        if (exerciseBoxLeaves(exercicio_->maskedText()))
             return true;
         warn(txt::ExercicioInvalido);
         return false;
+    });
+    // A condominium picked from the list takes the clerk on to its exercise.
+    connect(condominio_->combo(), qOverload<int>(&QComboBox::activated), this, [this] {
+        if (!condominio_->code().isEmpty())
+            lumiro::ui::focusLater(exercicio_);
     });
     onCommand(0, [this] { imprime(); });
 

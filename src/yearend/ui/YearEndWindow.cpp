@@ -10,6 +10,7 @@
 
 #include "budgets/Exercise.h"
 #include "listings/CurrentAccountsLists.h"
+#include "listings/SummaryTables.h"
 #include "listings/ui/ListingRunner.h"
 
 #include "core/Dates.h"
@@ -163,10 +164,7 @@ YearEndWindow::YearEndWindow(Session& session, QWidget* parent)
     connect(exercicio_, &QLineEdit::textChanged, this, [this] { mostraPeriodoOrcamento(); });
     // An empty box may be left; the print command asks for the exercise.
     onLeave(exercicio_, [this] {
-        const QString text = exercicio_->maskedText();
-        bool ok = false;
-        text.trimmed().toInt(&ok);
-        if (ok || QString(text).remove(QLatin1Char('_')).trimmed().isEmpty())
+        if (listings::exerciseBoxLeaves(exercicio_->maskedText()))
             return true;
         warn(txt::ExercicioInvalido);
         return false;

@@ -25,9 +25,7 @@ class AccountWindowsTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::noConfirmations(db());
-        session().userCode = QStringLiteral("1");
-        test::setRights(db(), QStringLiteral("1"), Accounts::rightsKey(), 1, 1, 1, 1);
+        test::clerkWithRights(db(), session(), {Accounts::rightsKey()});
         test::addCondominium(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
     }
     AccountListWindow* openList(const QString& condominio = {})

@@ -34,10 +34,7 @@ class AuthorisationWindowsTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::noConfirmations(db());
-        session().userCode = QStringLiteral("1");
-        test::setRights(db(), QStringLiteral("1"), QStringLiteral("Pagador"), 1, 1, 1, 1);
-        test::setRights(db(), QStringLiteral("1"), QStringLiteral("Condominio"), 1, 1, 1, 1);
+        test::clerkWithRights(db(), session(), {"Pagador", "Condominio"});
         test::addCondominium(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
         test::addCondominium(db(), QStringLiteral("C2"), QStringLiteral("Lua"));
         db().exec(QStringLiteral("UPDATE TCondominio SET IDCredor = ?"), {QStringLiteral("123456")});

@@ -13,7 +13,7 @@
 #include "support/Fixtures.h"
 #include "support/WidgetTest.h"
 
-#include "../BankingFixtures.h"
+#include "MovementsWindowFirm.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -30,31 +30,21 @@ using lumiro::test::pressIn;
 
 namespace {
 
-class BankingKeysTest : public test::EngineTest {
+class BankingKeysTest : public test::MovementsWindowFirm {
 protected:
     void seed() override
     {
-        test::noConfirmations(db());
-        session().userCode = QStringLiteral("1");
-        test::setRights(db(), QStringLiteral("1"), Transfer::rightsKey(), 1, 1, 1, 1);
-        test::addCondominium(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
-        conta_ = test::addAccount(db(), QStringLiteral("Banco A"), QStringLiteral("111"));
-        test::addMovement(db(), conta_, {2024, 3, 5}, euros("12,70"), QStringLiteral("MR"), {}, QStringLiteral("Doze"));
-        test::addMovement(db(), conta_, {2024, 3, 7}, euros("13"), QStringLiteral("MR"), {}, QStringLiteral("Treze"));
+        MovementsWindowFirm::seed();
+        test::addMovement(db(), contaA, {2024, 3, 5}, euros("12,70"), QStringLiteral("MR"), {}, QStringLiteral("Doze"));
+        test::addMovement(db(), contaA, {2024, 3, 7}, euros("13"), QStringLiteral("MR"), {}, QStringLiteral("Treze"));
     }
-    MovementsWindow* open()
+    // The window active on account A's two movements.
+    MovementsWindow* openOnAccountA()
     {
-        window_ = std::make_unique<MovementsWindow>(session(), rights::readRow(db(), QStringLiteral("1"), Transfer::rightsKey()));
-        test::activate(window_.get());
-        auto* banco = test::child<QComboBox>(window_.get(), "cmbBanco");
-        banco->setCurrentIndex(banco->findData(QVariant::fromValue(conta_)));
-        test::runUntil(window_.get(), &MovementsWindow::figuresShown, [this] { window_->consulta(); });
+        test::activate(open());
+        chooseAccount(contaA);
         return window_.get();
     }
-    void TearDown() override { window_.reset(); }
-
-    std::int64_t conta_ = 0;
-    std::unique_ptr<MovementsWindow> window_;
 };
 
 } // namespace
@@ -63,7 +53,7 @@ protected:
 // search button; on the buttons it searches and clears.
 TEST_P(BankingKeysTest, EnterThroughTheMovementsFilter)
 {
-    MovementsWindow* w = open();
+    MovementsWindow* w = openOnAccountA();
     ASSERT_EQ(w->grid()->rowCount(), 2);
     auto* field = test::child<QComboBox>(w, "cmbCampo");
     field->setCurrentIndex(int(MovementFilterField::Descricao));
@@ -93,7 +83,7 @@ TEST_P(BankingKeysTest, TheMovementRecordsKeys)
         {"Valor", "12.5", "OptCredito", ""},
         {"txtDescricao", "Juros", "cmbRubrica", ""},
     };
-    MovementsWindow* w = open();
+    MovementsWindow* w = openOnAccountA();
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.box) + " " + c.typed);
         w->inserir();
@@ -113,10 +103,10 @@ TEST_P(BankingKeysTest, TheMovementRecordsKeys)
 TEST_P(BankingKeysTest, ClearingFocusesTheFirstDateThatMayChange)
 {
     const std::int64_t recibo = test::addReceipt(db(), QStringLiteral("C1"), {.numero = 42, .valor = euros("100")});
-    ASSERT_TRUE(Ledger::geraMovimentoDocumentos(db(), 0, conta_, QStringLiteral("Recibos"), {2024, 3, 9},
+    ASSERT_TRUE(Ledger::geraMovimentoDocumentos(db(), 0, contaA, QStringLiteral("Recibos"), {2024, 3, 9},
                                                 {{tipodoc::Recibo, euros("100"), recibo}})
                     .ok);
-    MovementsWindow* w = open();
+    MovementsWindow* w = openOnAccountA();
     ASSERT_EQ(w->grid()->rowCount(), 3);
     const struct {
         const char* description;

@@ -32,10 +32,7 @@ class CondominiumBankTabTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::noConfirmations(db());
-        session().userCode = QStringLiteral("1");
-        for (const char* key : {"Condominio", "Zona", "Fraccao", "Conta"})
-            test::setRights(db(), QStringLiteral("1"), QString::fromLatin1(key), 1, 1, 1, 1);
+        test::clerkWithRights(db(), session(), {"Condominio", "Zona", "Fraccao", "Conta"});
         test::addCondominium(db(), QStringLiteral("C1"), QStringLiteral("Sol"), QStringLiteral("1"));
         test::addCondominium(db(), QStringLiteral("C2"), QStringLiteral("Lua"), QStringLiteral("1"));
         banking::ui::registerWindows(registry_);

@@ -9,7 +9,7 @@
 #include "support/Fixtures.h"
 #include "support/WidgetTest.h"
 
-#include "../BankingFixtures.h"
+#include "MovementsWindowFirm.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -29,34 +29,13 @@ using lumiro::test::euros;
 
 namespace {
 
-class MovementWindowsTest : public test::EngineTest {
+class MovementWindowsTest : public test::MovementsWindowFirm {
 protected:
     void seed() override
     {
-        test::noConfirmations(db());
-        session().userCode = QStringLiteral("1");
-        test::setRights(db(), QStringLiteral("1"), Transfer::rightsKey(), 1, 1, 1, 1);
-        test::addCondominium(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
-        contaA = test::addAccount(db(), QStringLiteral("Banco A"), QStringLiteral("111"));
+        MovementsWindowFirm::seed();
         contaB = test::addAccount(db(), QStringLiteral("Banco B"), QStringLiteral("222"));
         test::linkAccount(db(), QStringLiteral("C1"), contaB);
-    }
-    MovementsWindow* open()
-    {
-        window_ = std::make_unique<MovementsWindow>(
-            session(), rights::readRow(db(), QStringLiteral("1"), Transfer::rightsKey()));
-        window_->show();
-        return window_.get();
-    }
-    // The account chosen and its figures shown (`wait`), or still to come.
-    void chooseAccount(std::int64_t conta, bool wait = true)
-    {
-        auto* banco = test::child<QComboBox>(window_.get(), "cmbBanco");
-        banco->setCurrentIndex(banco->findData(QVariant::fromValue(conta)));
-        if (wait)
-            test::runUntil(window_.get(), &MovementsWindow::figuresShown, [this] { window_->consulta(); });
-        else
-            window_->consulta();
     }
     QString label(const char* name) { return test::child<QLabel>(window_.get(), name)->text(); }
     QStringList column(int c)
@@ -72,11 +51,8 @@ protected:
         test::settle();
         ASSERT_FALSE(window_->record());
     }
-    void TearDown() override { window_.reset(); }
 
-    std::int64_t contaA = 0;
     std::int64_t contaB = 0;
-    std::unique_ptr<MovementsWindow> window_;
 };
 
 } // namespace

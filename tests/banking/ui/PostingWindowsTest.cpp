@@ -39,10 +39,7 @@ class PostingWindowsTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::noConfirmations(db());
-        session().userCode = QStringLiteral("1");
-        test::setRights(db(), QStringLiteral("1"), Postings::rightsKey(), 1, 1, 1, 1);
-        test::setRights(db(), QStringLiteral("1"), Reconciliation::rightsKey(), 1, 1, 1, 1);
+        test::clerkWithRights(db(), session(), {Postings::rightsKey(), Reconciliation::rightsKey()});
         test::addCondominium(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
         conta = test::addAccount(db(), QStringLiteral("Banco A"), QStringLiteral("111"));
         test::linkAccount(db(), QStringLiteral("C1"), conta, true);

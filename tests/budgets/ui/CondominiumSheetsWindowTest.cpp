@@ -38,10 +38,7 @@ class CondominiumSheetsWindowTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::noConfirmations(db());
-        session().userCode = QStringLiteral("1");
-        for (const char* key : {"Condominio", "Zona", "Fraccao"})
-            test::setRights(db(), QStringLiteral("1"), QString::fromLatin1(key), 1, 1, 1, 1);
+        test::clerkWithRights(db(), session(), {"Condominio", "Zona", "Fraccao"});
         seedSheetFixture(db());
         budgets::registerReports(reports());
         budgets::registerCondominiumSheets(reports());

@@ -27,10 +27,7 @@ class CondominiumKeysTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::noConfirmations(db());
-        session().userCode = QStringLiteral("1");
-        for (const char* key : {"Condominio", "Zona", "Fraccao"})
-            test::setRights(db(), QStringLiteral("1"), QString::fromLatin1(key), 1, 1, 1, 1);
+        test::clerkWithRights(db(), session(), {"Condominio", "Zona", "Fraccao"});
         test::addCondominium(db(), QStringLiteral("A1"), QStringLiteral("Jardins"), QStringLiteral("1"));
         test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco A"));
         test::addPayer(db(), QStringLiteral("Ana Lima"));

@@ -41,11 +41,7 @@ class CondominiumWindowsTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::noConfirmations(db());
-        session().userCode = QStringLiteral("1");
-        test::setRights(db(), QStringLiteral("1"), QStringLiteral("Condominio"), 1, 1, 1, 1);
-        test::setRights(db(), QStringLiteral("1"), QStringLiteral("Zona"), 1, 1, 1, 1);
-        test::setRights(db(), QStringLiteral("1"), QStringLiteral("Fraccao"), 1, 1, 1, 1);
+        test::clerkWithRights(db(), session(), {"Condominio", "Zona", "Fraccao"});
         list_ = std::make_unique<CondominiumListWindow>(session(), &registry_, rights::RightsRow{true, true, true, true});
         list_->show();
     }

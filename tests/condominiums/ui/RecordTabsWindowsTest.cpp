@@ -67,9 +67,7 @@ class RecordTabsWindowsTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::noConfirmations(db());
-        session().userCode = QStringLiteral("1");
-        test::setRights(db(), QStringLiteral("1"), QStringLiteral("Condominio"), 1, 1, 1, 1);
+        test::clerkWithRights(db(), session(), {"Condominio"});
         test::setRights(db(), QStringLiteral("1"), QStringLiteral("Seguro"), 1, 1, 1, 0);
         test::setRights(db(), QStringLiteral("1"), QStringLiteral("ActSeguro"), 1, 1, 1, 1);
         test::setRights(db(), QStringLiteral("1"), QStringLiteral("SegFraccoes"), 1, 1, 1, 1);

@@ -30,10 +30,7 @@ class StructureWindowsTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::noConfirmations(db());
-        session().userCode = QStringLiteral("1");
-        for (const char* key : {"Condominio", "Zona", "Fraccao"})
-            test::setRights(db(), QStringLiteral("1"), QString::fromLatin1(key), 1, 1, 1, 1);
+        test::clerkWithRights(db(), session(), {"Condominio", "Zona", "Fraccao"});
         test::addCondominium(db(), QStringLiteral("A1"), QStringLiteral("Jardins"), QStringLiteral("1"));
         db().exec(QStringLiteral("UPDATE TCondominio SET Morada = 'Rua das Flores, 3' WHERE CodCondominio = 'A1'"));
     }

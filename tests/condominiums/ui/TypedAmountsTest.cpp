@@ -33,10 +33,7 @@ class TypedAmountsTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::noConfirmations(db());
-        session().userCode = QStringLiteral("1");
-        for (const char* key : {"Condominio", "Zona", "Fraccao"})
-            test::setRights(db(), QStringLiteral("1"), QString::fromLatin1(key), 1, 1, 1, 1);
+        test::clerkWithRights(db(), session(), {"Condominio", "Zona", "Fraccao"});
         // A condominium the record saves as it stands.
         ASSERT_TRUE(CondominiumRecord::save(session(), records::Mode::Insert,
                                             test::validForm(QStringLiteral("A1"), QStringLiteral("Jardins")))

@@ -8,9 +8,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,37 @@ TEST_F(PreparaRelatorioTest, FreeWorkTablesOpenAtOnceUnderTheCover)
         EXPECT_TRUE(caller_.isEnabled());
     }
     EXPECT_TRUE(caller_.isEnabled());
+}
+
+// Disabled under the cover, the caller loses its focus: the box that had it
+// has it again once the report ends, and when the report is given up.
+TEST_F(PreparaRelatorioTest, TheCallerGetsItsFocusBack)
+{
+    auto* layout = new QVBoxLayout(&caller_);
+    auto* first = new QLineEdit(&caller_);
+    auto* second = new QLineEdit(&caller_);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    ASSERT_TRUE(test::activate(&caller_));
+    for (const bool givenUp : {false, true}) {
+        SCOPED_TRACE(givenUp ? "given up" : "ended");
+        second->setFocus();
+        test::settle();
+        ASSERT_EQ(QApplication::focusWidget(), second);
+        QDir().mkpath(session().install.workstationFolder);
+        QLockFile other(WorkTables::lockPath(session().install));
+        if (givenUp) {
+            ASSERT_TRUE(other.tryLock(0));
+        }
+        Answerer no(QStringLiteral("Não"));
+        {
+            PreparaRelatorio prep(session(), &caller_, kFast);
+            EXPECT_EQ(prep.temporariaAberta(), !givenUp);
+            prep.terminaRelatorio();
+        }
+        test::settle();
+        EXPECT_EQ(QApplication::focusWidget(), second);
+    }
 }
 
 TEST_F(PreparaRelatorioTest, AFailureWhileFillingStillEndsTheReport)

@@ -30,10 +30,7 @@ class EntityKeysTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::noConfirmations(db());
-        session().userCode = QStringLiteral("1");
-        for (const char* key : {"Pagador", "Procurador", "Fornecedor", "Contacto", "Tipo"})
-            test::setRights(db(), QStringLiteral("1"), QString::fromLatin1(key), 1, 1, 1, 1);
+        test::clerkWithRights(db(), session(), {"Pagador", "Procurador", "Fornecedor", "Contacto", "Tipo"});
         for (const char* name : {"Ana Lima", "Rui Sá"}) {
             const QString n = QString::fromUtf8(name);
             test::addPayer(db(), n);

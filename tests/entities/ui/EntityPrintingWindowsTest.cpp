@@ -44,10 +44,7 @@ class EntityPrintingWindowsTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::noConfirmations(db());
-        session().userCode = QStringLiteral("1");
-        for (const char* key : {"Pagador", "Procurador", "Fornecedor", "Contacto"})
-            test::setRights(db(), QStringLiteral("1"), QString::fromLatin1(key), 1, 1, 1, 1);
+        test::clerkWithRights(db(), session(), {"Pagador", "Procurador", "Fornecedor", "Contacto"});
         entities::ui::registerWindows(registry_);
         entities::registerReports(reports());
         f_ = test::addEntityFixture(db());

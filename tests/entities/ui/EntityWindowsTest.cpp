@@ -43,10 +43,7 @@ class EntityWindowsTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::noConfirmations(db());
-        session().userCode = QStringLiteral("1");
-        for (const char* key : {"Condominio", "Zona", "Fraccao", "Contacto", "Tipo", "Rubrica", "EstadoContencioso"})
-            test::setRights(db(), QStringLiteral("1"), QString::fromLatin1(key), 1, 1, 1, 1);
+        test::clerkWithRights(db(), session(), {"Condominio", "Zona", "Fraccao", "Contacto", "Tipo", "Rubrica", "EstadoContencioso"});
         entities::ui::registerWindows(registry_);
         budgets::ui::registerWindows(registry_);
     }

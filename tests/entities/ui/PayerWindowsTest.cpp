@@ -40,10 +40,7 @@ class PayerWindowsTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::noConfirmations(db());
-        session().userCode = QStringLiteral("1");
-        for (const char* key : {"Pagador", "Procurador", "Fornecedor", "Fraccao", "Tipo"})
-            test::setRights(db(), QStringLiteral("1"), QString::fromLatin1(key), 1, 1, 1, 1);
+        test::clerkWithRights(db(), session(), {"Pagador", "Procurador", "Fornecedor", "Fraccao", "Tipo"});
         entities::ui::registerWindows(registry_, &mailer_);
     }
     void TearDown() override { windows_.clear(); }

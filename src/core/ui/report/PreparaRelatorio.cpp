@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
+#include "core/ui/Leaving.h"
 #include "core/ui/MessageBox.h"
 
 #include <QApplication>
@@ -101,8 +102,11 @@ void WaitForm::finish(bool opened)
 PreparaRelatorio::PreparaRelatorio(const Session& session, QWidget* caller, WaitTiming timing)
     : caller_(caller), tables_(session.install)
 {
-    if (caller)
+    if (caller) {
+        // Disabling the window takes its focus: given back when it ends.
+        focus_ = caller->window()->focusWidget();
         caller->setEnabled(false);
+    }
     WaitForm wait([this] { return tables_.open(); }, [this] { return tables_.lastError(); }, timing,
                   session.languageOffset, caller ? caller->window() : nullptr);
     aberta_ = wait.run();
@@ -117,6 +121,7 @@ PreparaRelatorio::PreparaRelatorio(const Session& session, QWidget* caller, Wait
         caller_->setEnabled(true);
         caller_->window()->raise();
         caller_->window()->activateWindow();
+        giveFocusBack();
     }
 }
 
@@ -135,9 +140,20 @@ void PreparaRelatorio::terminaRelatorio()
     tables_.close();
     if (overlay_)
         overlay_->unload();
-    if (!ended_ && caller_)
+    if (!ended_ && caller_) {
         caller_->setEnabled(true);
+        giveFocusBack();
+    }
     ended_ = true;
+}
+
+void PreparaRelatorio::giveFocusBack()
+{
+    if (!focus_ || !focus_->isEnabled() || !focus_->isVisible() || focus_->window()->focusWidget() == focus_)
+        return;
+    // The box the window moved to meanwhile was never the user's choice.
+    const lumiro::ui::LeaveChecksPaused paused;
+    focus_->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace lumiro::ui::report

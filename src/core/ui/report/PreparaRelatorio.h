@@ -63,7 +63,7 @@ private:
 // another program holds them; the cover then shows over the caller. Ending it
 // (terminaRelatorio() or the destructor, also when an error leaves the
 // building code) closes the work tables, removes the cover and enables the
-// caller again, on every path.
+// caller again, on every path, the focus back in the box that had it.
 class PreparaRelatorio {
 public:
     PreparaRelatorio(const Session& session, QWidget* caller, WaitTiming timing = WaitTiming());
@@ -83,7 +83,11 @@ public:
     bool overlayShown() const { return overlay_ && overlay_->isLoaded(); }
 
 private:
+    // The box of the caller's window that had the focus before, given it again.
+    void giveFocusBack();
+
     QPointer<QWidget> caller_;
+    QPointer<QWidget> focus_;
     lumiro::report::WorkTables tables_;
     std::unique_ptr<lumiro::ui::FrmInforma> overlay_;
     bool aberta_ = false;
