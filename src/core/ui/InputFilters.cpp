@@ -225,6 +225,29 @@ private:
 
 namespace {
 
+class MemoTextFilter : public QObject {
+public:
+    explicit MemoTextFilter(QPlainTextEdit* box) : QObject(box), box_(box) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != box_ || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier) || key->text().size() != 1)
+            return false;
+        const validators::KeyOutcome outcome = validators::filtraTeclaTexto(key->text()[0], true);
+        if (outcome.action != validators::KeyOutcome::Replace)
+            return false;
+        box_->insertPlainText(QString(outcome.replacement));
+        return true;
+    }
+
+private:
+    QPlainTextEdit* box_;
+};
+
 class DotTypesComma : public QObject {
 public:
     explicit DotTypesComma(QLineEdit* box) : QObject(box), box_(box) { box->installEventFilter(this); }
@@ -244,6 +267,11 @@ private:
 };
 
 } // namespace
+
+void filtraTexto(QPlainTextEdit* box)
+{
+    new MemoTextFilter(box);
+}
 
 void dotTypesComma(QLineEdit* box)
 {

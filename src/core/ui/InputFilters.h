@@ -31,6 +31,8 @@ void filtraTexto(QLineEdit* box, bool keepEnter = false);
 // The same for the text typed into an editable combo (its keys reach its
 // line edit without passing a filter set on it); Enter is the combo's.
 void filtraTexto(QComboBox* combo);
+// The same for a multi-line box; Enter is the box's.
+void filtraTexto(QPlainTextEdit* box);
 // Code boxes: the characters of `refused` (apostrophe, minus and blank by
 // default) are refused with the warning "Carácter inválido" (text 10373) and
 // removed, also from pasted text; the focus stays in the box.

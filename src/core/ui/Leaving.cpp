@@ -148,6 +148,28 @@ void onFocusIn(QWidget* box, std::function<void()> action)
     new EnterWatch(box, std::move(action));
 }
 
+void selectsOnEntry(QLineEdit* box, std::function<int()> length)
+{
+    // After the focus event and the click that brought it, which place the
+    // cursor and would drop a selection made at once.
+    onFocusIn(box, [box, length = std::move(length)] {
+        QMetaObject::invokeMethod(
+            box,
+            [box, length] {
+                if (!box->hasFocus())
+                    return;
+                const int n = length ? length() : -1;
+                box->setSelection(0, n < 0 ? int(box->text().size()) : n);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void selectsOnEntry(QLineEdit* box, int length)
+{
+    selectsOnEntry(box, [length] { return length; });
+}
+
 void onEnterKey(QWidget* box, std::function<void()> action)
 {
     new EnterKeyAction(box, std::move(action));

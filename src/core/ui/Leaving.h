@@ -28,6 +28,13 @@ void onEdited(QLineEdit* box, std::function<void()> check);
 // entered.
 void onFocusIn(QWidget* box, std::function<void()> action);
 
+// Entering `box`, by the keys or by a click, selects its first `length`
+// characters (all of them for -1) once the box has placed its cursor, so
+// that what is typed replaces them: an amount, a date's day and month.
+// `length` is read as the box is entered.
+void selectsOnEntry(QLineEdit* box, std::function<int()> length);
+void selectsOnEntry(QLineEdit* box, int length = -1);
+
 // Runs `action` for Enter pressed in `box` (or a box inside it, as the line
 // edit of an editable combo), instead of the box's own handling of the key:
 // a box whose Enter checks it or moves on in an order of its own.

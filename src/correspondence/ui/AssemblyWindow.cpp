@@ -250,6 +250,11 @@ bool AssemblyWindow::eventFilter(QObject* watched, QEvent* event)
     return RecordFrame::eventFilter(watched, event);
 }
 
+bool AssemblyWindow::asksAfterConfirming()
+{
+    return !refuse(AssemblyRecord::validate(form()));
+}
+
 void AssemblyWindow::afterSave(const records::Result& result)
 {
     (void)result;

@@ -41,6 +41,10 @@ public:
 protected:
     void showing(const AssemblyForm& form) override;
     void applyEnabling() override;
+    // The end's check follows the confirmation: the question is asked
+    // first, the end refused after a "Sim".
+    records::Refusal checkSave() override { return {}; }
+    bool asksAfterConfirming() override;
     void afterSave(const records::Result& result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -45,27 +45,6 @@
 
 namespace lumiro::correspondence::ui {
 
-namespace {
-
-// A box entered selects its first `length` characters (all of them for -1),
-// so that what is typed replaces them: a date's day and month, a year.
-// After the box's own handling of the focus, which moves a masked box's
-// cursor.
-void selectsOnEntry(QLineEdit* box, int length)
-{
-    lumiro::ui::onFocusIn(box, [box, length] {
-        QMetaObject::invokeMethod(
-            box,
-            [box, length] {
-                if (box->hasFocus())
-                    box->setSelection(0, length < 0 ? int(box->text().size()) : length);
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-} // namespace
-
 using lumiro::ui::named;
 
 QComboBox* CorrespondenceWindow::choices(const QString& name, const QStringList& items, int chosen)
@@ -199,9 +178,9 @@ QWidget* CorrespondenceWindow::buildTab0()
     connect(contencioso_, qOverload<int>(&QComboBox::activated), this, [this] { fillDebtors(); });
     connect(email_, &QCheckBox::clicked, this, [this] { fillDebtors(); });
     for (QLineEdit* box : {static_cast<QLineEdit*>(desde1_), static_cast<QLineEdit*>(ate1_)})
-        selectsOnEntry(box, 5);
+        lumiro::ui::selectsOnEntry(box, 5);
     for (QLineEdit* box : {dias_, valores_[0], valores_[1]})
-        selectsOnEntry(box, -1);
+        lumiro::ui::selectsOnEntry(box, -1);
     for (lumiro::ui::MaskedBox* box : {desde1_, ate1_}) {
         connect(box, &QLineEdit::textEdited, this, [this, box] {
             const Reading<QDate> d = dates::readBox(box->maskedText());
@@ -233,7 +212,7 @@ QWidget* CorrespondenceWindow::buildTab1()
     ate2_ = named(new lumiro::ui::MaskedBox(formats::kDateMask, this), QStringLiteral("msk2Dataate"));
     ate2_->setMaskedText(dates::format(today_));
     for (QLineEdit* box : {static_cast<QLineEdit*>(desde2_), static_cast<QLineEdit*>(ate2_)})
-        selectsOnEntry(box, 5);
+        lumiro::ui::selectsOnEntry(box, 5);
     textos2_ = textsCombo(QStringLiteral("cboTextos2"));
     auto* pick = named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("btnTextos"));
     connect(pick, &QPushButton::clicked, this, [this] { pickText(TextCombo::PorCondomino); });
@@ -341,7 +320,7 @@ QWidget* CorrespondenceWindow::buildTab5()
     pagadores6_ = choices(QStringLiteral("cbo6Pagadores"),
                           {s.text(txt::Todas), s.text(txt::Actuais), s.text(txt::Anteriores)}, 0);
     exercicio6_ = named(new QLineEdit(latestExercise(session_.db()), this), QStringLiteral("txt6Exercicio"));
-    selectsOnEntry(exercicio6_, 4);
+    lumiro::ui::selectsOnEntry(exercicio6_, 4);
     auto* grid = new FractionGrid(this, session_, FractionGrid::Kind::Fractions, QStringLiteral("Grelha5"));
     grids_[Tab::DeclaracaoFR] = grid;
     connect(grid, &FractionGrid::sortRequested, this, [this] { fillFractions(Tab::DeclaracaoFR); });

@@ -20,6 +20,8 @@ DateTimeBox::DateTimeBox(const QString& name, bool mayBeEmpty, QWidget* parent)
         check_ = new QCheckBox(this);
         check_->setObjectName(name + QStringLiteral("Preenchido"));
         layout->addWidget(check_);
+        // Tab and Enter take the tick box in front before its picker.
+        QWidget::setTabOrder(check_, edit_);
         connect(check_, &QCheckBox::toggled, edit_, &QWidget::setEnabled);
         edit_->setEnabled(false);
         // A value is given from the current moment.

@@ -93,9 +93,12 @@ EquipmentWindow::EquipmentWindow(Session& session, lumiro::ui::WindowRegistry* r
     docCompra_ = textBox(this, QStringLiteral("txtDocCompra"), 20);
     fornecedor_ = named(new NamedCombo(this), QStringLiteral("cboFornecedor"));
     inicio_ = named(new MaskedBox(formats::kDateMask, this), QStringLiteral("mskDataInicio"));
-    // The texts never hold an apostrophe.
+    // The texts and the lists never hold an apostrophe.
     for (QLineEdit* box : {codigo_, nome_, localizacao_, fabricante_, docCompra_})
         filtraTexto(box);
+    for (QComboBox* box : std::initializer_list<QComboBox*>{tipo_, condominio_, zona_, fornecedor_})
+        filtraTexto(box);
+    filtraTexto(obs_);
 
     auto* item = new QGroupBox(t(txt::Equipamento), this);
     auto* il = new QFormLayout(item);

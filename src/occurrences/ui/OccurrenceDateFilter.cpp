@@ -10,10 +10,42 @@
 #include <QComboBox>
 #include <QDate>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 
+#include <functional>
+
 namespace lumiro::occurrences::ui {
+
+namespace {
+namespace FILE_LOCAL {
+
+// Ctrl+N pressed in a box runs an action instead of reaching the box.
+class CtrlN : public QObject {
+public:
+    CtrlN(QWidget* box, std::function<void()> action) : QObject(box), action_(std::move(action))
+    {
+        box->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_N && key->modifiers() == Qt::ControlModifier) {
+                action_();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+} // namespace FILE_LOCAL
+} // namespace
 
 using lumiro::ui::MaskedBox;
 using lumiro::ui::named;
@@ -37,11 +69,24 @@ OccurrenceDateFilter::OccurrenceDateFilter(lumiro::ui::RegisterWindow* window)
     for (QWidget* w : std::initializer_list<QWidget*>{modo_, dia_, deLabel_, de_, ateLabel_, ate_, inicio_, fim_})
         window->filterGrid()->addWidget(w, 0, column++);
 
-    QObject::connect(modo_, qOverload<int>(&QComboBox::activated), window, [this] { modeChosen(); });
-    lumiro::ui::onFocusIn(dia_, [this] {
-        dia_->setMaskedText(formats::dataMascara(QDate::currentDate()));
-        dia_->setSelection(0, 2);
+    // Choosing the day goes to its box; choosing the interval moves on to
+    // its first box, the next control (the day's box being hidden).
+    QObject::connect(modo_, qOverload<int>(&QComboBox::activated), window, [this] {
+        modeChosen();
+        (modo_->currentIndex() == 0 ? dia_ : de_)->setFocus(Qt::OtherFocusReason);
     });
+    // Ctrl+N in the mode box goes to the box of the mode's dates.
+    new FILE_LOCAL::CtrlN(modo_, [this] { (modo_->currentIndex() == 0 ? dia_ : de_)->setFocus(Qt::OtherFocusReason); });
+    // The day proposes today as it is entered, its day selected; an
+    // interval's box selects its day and month when it holds a date, else
+    // all of it, so that what is typed replaces them.
+    lumiro::ui::onFocusIn(dia_, [this] { dia_->setMaskedText(formats::dataMascara(QDate::currentDate())); });
+    lumiro::ui::selectsOnEntry(dia_, 2);
+    for (MaskedBox* box : {de_, ate_})
+        lumiro::ui::selectsOnEntry(box, [box] {
+            const Reading<QDate> d = dates::readBox(box->maskedText());
+            return d && d.value().isValid() ? 5 : -1;
+        });
     lumiro::ui::onLeave(dia_, [this] {
         if (dates::readBox(dia_->maskedText()))
             return true;

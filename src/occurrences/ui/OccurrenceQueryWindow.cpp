@@ -15,7 +15,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QCoreApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QRadioButton>
@@ -178,6 +180,10 @@ void OccurrenceQueryWindow::limpar()
 {
     command(Exportar)->setVisible(false);
     resetFilters();
+    // The focus goes to the interval's first box, then one control back.
+    datas_->firstBox()->setFocus(Qt::OtherFocusReason);
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(datas_->firstBox(), &back);
     grid()->clear();
 }
 

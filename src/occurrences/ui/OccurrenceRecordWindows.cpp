@@ -9,6 +9,7 @@
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/FormBoxes.h"
 #include "core/ui/InputFilters.h"
+#include "core/ui/Leaving.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/NamedCombo.h"
@@ -137,10 +138,17 @@ OccurrenceWindow::OccurrenceWindow(Session& session, lumiro::ui::WindowRegistry*
     dataOcorrencia_ = dateBox("mskDataOcorrencia");
     horaOcorrencia_ = timeBox("mskHoraOcorrencia");
     utilizador_ = shownBox(this, QStringLiteral("txtUtilizador"));
-    // Names and texts that reach the queries never hold an apostrophe.
-    for (QLineEdit* box : {tecnico_, documento_, condominio_->lineEdit(), contacto_->lineEdit(), tipo_->lineEdit(),
-                           fornecedor_->lineEdit(), equipamento_->lineEdit(), tipoIntervencao_->lineEdit()})
+    // Names and texts that reach the queries and the sheet never hold an
+    // apostrophe.
+    for (QLineEdit* box : {tecnico_, documento_})
         filtraTexto(box);
+    for (QComboBox* box : std::initializer_list<QComboBox*>{condominio_, contacto_, tipo_, fornecedor_, equipamento_,
+                                                            tipoIntervencao_})
+        filtraTexto(box);
+    for (QPlainTextEdit* box : {descricao_, descIntervencao_})
+        filtraTexto(box);
+    // A cost entered is typed over whole.
+    selectsOnEntry(custo_);
 
     auto* ocorrencia = new QGroupBox(t(txt::Ocorrencia), this);
     auto* ol = new QFormLayout(ocorrencia);

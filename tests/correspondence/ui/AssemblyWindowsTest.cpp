@@ -16,6 +16,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "occurrences/ui/OccurrenceWindows.h"
 #include "support/ReportTest.h"
+#include "support/KeyDriving.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -304,6 +305,40 @@ TEST_P(AssemblyWindowsTest, AConsultedAssemblyChangesNothingAndADetachedDocument
     EXPECT_EQ(w->attachment(), dir.filePath(QStringLiteral("perdida.odt")));
 }
 
+// The assembly record by keys alone: Enter moves on as Tab does, through the
+// pickers (one that may be empty by its tick box in front first) and the
+// place; "Limpar"
+// empties the place proposed and puts the focus there.
+TEST_P(AssemblyWindowsTest, TheAssemblyRecordsEnterMovesOnAndLimparGoesBackToThePlace)
+{
+    const struct {
+        const char* box;
+        const char* keys;
+        const char* focused;
+    } cases[] = {
+        {"dtAssembleiaValor", "\n", "dtAlternativaPreenchido"},
+        {"dtAlternativaPreenchido", " \n", "dtAlternativaValor"},
+        {"dtAlternativaValor", "\n", "dtFimPreenchido"},
+        {"dtFimPreenchido", "\n", "txtMoradaAssembleia"},
+        {"txtMoradaAssembleia", "Sala\n", "optExtraordinaria0"},
+    };
+    auto w = std::make_unique<correspondence::ui::AssemblyWindow>(
+        session(), &registry_, records::Mode::Insert, windows::Assembleia{QStringLiteral("C1"), QString(), QStringLiteral("Rua A")});
+    test::activate(w.get());
+    for (const auto& c : cases) {
+        EXPECT_TRUE(test::pressKeys(test::child<QWidget>(w.get(), c.box), QString::fromLatin1(c.keys)).isEmpty()) << c.box;
+        EXPECT_EQ(test::focusedName(w.get()), QString::fromLatin1(c.focused)) << c.box;
+    }
+    EXPECT_TRUE(test::child<correspondence::ui::DateTimeBox>(w.get(), "dtAlternativa")->dateTime().isValid());
+    test::child<QPlainTextEdit>(w.get(), "txtAssunto")->setFocus();
+    test::setConfirmations(db(), true);
+    EXPECT_EQ(answering(1, [&] { test::cmd(w.get(), "Limpar")->trigger(); }),
+              QStringList{QStringLiteral("Confirma cancelar?")});
+    test::settle();
+    EXPECT_EQ(test::focusedName(w.get()), QStringLiteral("txtMoradaAssembleia"));
+    EXPECT_TRUE(test::child<QLineEdit>(w.get(), "txtMoradaAssembleia")->text().isEmpty());
+}
+
 TEST_P(AssemblyWindowsTest, AnEndBeforeTheFirstCallIsRefusedOnScreenAndDeletingTakesTheAttendance)
 {
     const std::int64_t key = test::addAssembly(db());
@@ -312,9 +347,21 @@ TEST_P(AssemblyWindowsTest, AnEndBeforeTheFirstCallIsRefusedOnScreenAndDeletingT
     {
         auto w = assembly(records::Mode::Alter, key);
         test::setConfirmations(db(), true);
+        // The question comes first, the end's refusal after a "Sim", and
+        // the end's box takes the focus; "Não" ends the save there.
         test::child<correspondence::ui::DateTimeBox>(w.get(), "dtFim")->setDateTime(test::at("01-03-2024 18:20"));
-        const QStringList seen = answering(1, [&] { test::cmd(w.get(), "Gravar")->trigger(); });
-        EXPECT_EQ(seen, QStringList{QStringLiteral("A data de fim não pode ser inferior à data de inicio!")});
+        test::child<QLineEdit>(w.get(), "txtMoradaAssembleia")->setFocus();
+        const QStringList seen = answering(2, [&] { test::cmd(w.get(), "Gravar")->trigger(); });
+        EXPECT_EQ(seen, (QStringList{QStringLiteral("Confirma a alteração da assembleia?"),
+                                     QStringLiteral("A data de fim não pode ser inferior à data de inicio!")}));
+        test::settle();
+        EXPECT_EQ(test::child<correspondence::ui::DateTimeBox>(w.get(), "dtFim")->focusProxy(),
+                  QApplication::focusWidget());
+        QStringList declined;
+        test::answerMessageBoxes(&declined, {QStringLiteral("Não")});
+        test::cmd(w.get(), "Gravar")->trigger();
+        test::prompter().disarm();
+        EXPECT_EQ(declined, QStringList{QStringLiteral("Confirma a alteração da assembleia?")});
         EXPECT_TRUE(w->isVisible());
         EXPECT_TRUE(db().queryOne(QStringLiteral("SELECT DataFim FROM TAssembleia"))->isNull(u"DataFim"));
         // A valid end: the assembly's own question first.

@@ -19,6 +19,7 @@
 #include "occurrences/ui/AgendaWindow.h"
 #include "occurrences/ui/OccurrenceWindows.h"
 #include "support/Fixtures.h"
+#include "support/KeyDriving.h"
 #include "support/TestMailer.h"
 #include "support/WidgetTest.h"
 
@@ -27,6 +28,7 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -367,6 +369,79 @@ TEST_P(AgendaWindowTest, LeavingTheActionAndCondominiumBoxesChecksThem)
     w->recurringBox()->click();
     EXPECT_EQ(w->cycleBox()->currentIndex(), -1);
     EXPECT_FALSE(w->cycleBox()->isEnabled());
+}
+
+// The task driven by keys alone: Enter moves on from box to box (in the
+// notes it breaks the line), a box left with what it cannot take says so
+// and keeps the focus, Escape closes without a question; a save refused for
+// want of an action goes back to the action, and a task saved from the
+// list leaves the focus on the date of the next one.
+TEST_P(AgendaWindowTest, TheTasksKeysMoveOnAndARefusedBoxKeepsTheFocus)
+{
+    const struct {
+        std::vector<std::pair<const char*, const char*>> steps; // a box, then the keys pressed from it
+        const char* focused;                                    // "": the window closed
+        std::vector<const char*> messages;
+        const char* readBox = nullptr;
+        const char* read = nullptr;
+    } cases[] = {
+        {{{"dtDataAgenda", "\n"}}, "cmbAccao", {}},
+        {{{"cmbAccao", "Pinturas\n"}}, "cmbAccao", {"Registo inexistente!"}, "cmbAccao", ""},
+        {{{"cmbAccao", "Limpezas\n"}}, "cmdAccao", {}, "cmbAccao", "Limpezas"},
+        {{{"cmbCondominio", "ZZ\n"}}, "cmbCondominio", {"Registo inexistente!"}, "cmbCondominio", ""},
+        {{{"cmbCondominio", "C3\t"}}, "cmbCondominio", {"Este condomínio não está activo!"}, "cmbCondominio", ""},
+        {{{"cmbCondominio", "B2\n"}}, "cmbGestor", {}, "cmbCondominio", "B2 - Sem gestor"},
+        {{{"cmbGestor", "\n"}}, "txtObs", {}},
+        {{{"txtObs", "Ver\ncontrato"}}, "txtObs", {}, "txtObs", "Ver\ncontrato"},
+        {{{"txtObs", "Ver\x1b"}}, "", {}},
+        {{{"cmbCondominio", "B2\x1b"}}, "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.steps.front().first) + " " + c.steps.back().second);
+        QPointer<QWidget> w = openTask(Mode::Insert, 0);
+        QStringList seen;
+        for (const auto& [box, keys] : c.steps)
+            seen += test::pressKeys(test::child<QWidget>(w, box), QString::fromUtf8(keys));
+        QStringList expected;
+        for (const char* m : c.messages)
+            expected << QString::fromUtf8(m);
+        EXPECT_EQ(seen, expected);
+        if (*c.focused == '\0') {
+            EXPECT_TRUE(!w || !w->isVisible());
+            continue;
+        }
+        ASSERT_TRUE(w && w->isVisible());
+        EXPECT_EQ(test::focusedName(w), QString::fromLatin1(c.focused));
+        if (c.readBox) {
+            QWidget* box = test::child<QWidget>(w, c.readBox);
+            const QString text = qobject_cast<QPlainTextEdit*>(box) ? static_cast<QPlainTextEdit*>(box)->toPlainText()
+                                                                   : static_cast<QComboBox*>(box)->currentText();
+            EXPECT_EQ(text, QString::fromUtf8(c.read));
+        }
+        w->close();
+    }
+
+    // "Gravar" without an action goes back to it; with one the list's next
+    // task starts from the date, and so does a recurring task's next one.
+    AgendaWindow* w = openTask(Mode::Insert, 0);
+    w->notesBox()->setFocus();
+    EXPECT_EQ(answering(1, [&] { w->button(RecordWindow::Save)->click(); }),
+              QStringList{QStringLiteral("A acção é de preenchimento obrigatório!")});
+    test::settle();
+    EXPECT_EQ(test::focusedName(w), QStringLiteral("cmbAccao"));
+    test::pressKeys(w->actionBox(), QStringLiteral("Limpezas\n"));
+    w->button(RecordWindow::Save)->click();
+    test::settle();
+    EXPECT_EQ(tasks(), 1);
+    EXPECT_EQ(test::focusedName(w), QStringLiteral("dtDataAgenda"));
+    test::pressKeys(w->actionBox(), QStringLiteral("Limpezas\n"));
+    w->recurringBox()->click();
+    w->concludedBox()->click();
+    w->button(RecordWindow::Save)->click();
+    test::settle();
+    EXPECT_EQ(tasks(), 2);
+    EXPECT_FALSE(w->concludedBox()->isChecked());
+    EXPECT_EQ(test::focusedName(w), QStringLiteral("dtDataAgenda"));
 }
 
 TEST_P(AgendaWindowTest, TheActionsAreARegisterOfTrimmedDescriptionsKeptWhileTasksNameThem)
