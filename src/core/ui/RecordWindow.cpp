@@ -478,6 +478,8 @@ void RecordWindow::keyPressEvent(QKeyEvent* event)
         }
     }
     if (event->key() == Qt::Key_Escape && setup_.escapeCloses) {
+        // Escape drops what was typed: the box it leaves is not checked.
+        const LeaveChecksPaused unchecked;
         close();
         return;
     }

@@ -130,6 +130,9 @@ TEST_P(OccurrenceKeysTest, TheRecordsKeysMoveOnAndARefusedBoxKeepsTheFocus)
         // Escape closes the record at once, what was typed unsaved.
         {{{"txtTecnico", "Rui\x1b"}}, "", {}},
         {{{"cboCondominio", "0031 - Jardim do Mar\x1b"}}, "", {}},
+        // Without a word either for what the box left would refuse.
+        {{{"cboCondominio", "0099\x1b"}}, "", {}},
+        {{{"mskDataComunicacao", "3201\x1b"}}, "", {}},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(std::string(c.steps.front().first) + " " + c.steps.back().second);
