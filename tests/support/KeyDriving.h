@@ -2,15 +2,23 @@
 
 // A window driven by the keyboard alone, as a clerk types: keys pressed on
 // whichever control has the focus by then, and where the focus ends.
+#include "core/ui/MaskedBox.h"
 #include "support/WidgetTest.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace lumiro::test {
 
@@ -62,6 +70,51 @@ inline QString focusedName(const QWidget* window = nullptr)
     if (auto* combo = f ? qobject_cast<QComboBox*>(f->parentWidget()) : nullptr; combo && combo->lineEdit() == f)
         f = combo;
     return f ? f->objectName() : QString();
+}
+
+// What a box shows: a combo's current text, a masked box's text with its
+// mask, a plain box's text.
+inline QString boxText(QWidget* box)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        return combo->currentText();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(box))
+        return memo->toPlainText();
+    if (auto* masked = qobject_cast<ui::MaskedBox*>(box))
+        return masked->maskedText();
+    return static_cast<QLineEdit*>(box)->text();
+}
+
+// A row of a window's key table: boxes, each with the keys pressed from it;
+// the box focused afterwards ("" when the keys closed the window); every
+// message shown, in order; and a box whose text is then `read`.
+struct KeyCase {
+    std::vector<std::pair<const char*, const char*>> steps;
+    const char* focused;
+    std::vector<const char*> messages;
+    const char* readBox = nullptr;
+    const char* read = nullptr;
+};
+
+// Presses a row's keys in `window` and checks what the row says.
+inline void expectKeyCase(const QPointer<QWidget>& window, const KeyCase& c)
+{
+    QStringList seen;
+    for (const auto& [box, keys] : c.steps)
+        seen += pressKeys(child<QWidget>(window, box), QString::fromUtf8(keys));
+    QStringList expected;
+    for (const char* m : c.messages)
+        expected << QString::fromUtf8(m);
+    EXPECT_EQ(seen, expected);
+    if (*c.focused == '\0') {
+        EXPECT_TRUE(!window || !window->isVisible());
+        return;
+    }
+    ASSERT_TRUE(window && window->isVisible());
+    EXPECT_EQ(focusedName(window), QString::fromLatin1(c.focused));
+    if (c.readBox) {
+        EXPECT_EQ(boxText(child<QWidget>(window, c.readBox)), QString::fromUtf8(c.read));
+    }
 }
 
 } // namespace lumiro::test

@@ -378,13 +378,7 @@ TEST_P(AgendaWindowTest, LeavingTheActionAndCondominiumBoxesChecksThem)
 // list leaves the focus on the date of the next one.
 TEST_P(AgendaWindowTest, TheTasksKeysMoveOnAndARefusedBoxKeepsTheFocus)
 {
-    const struct {
-        std::vector<std::pair<const char*, const char*>> steps; // a box, then the keys pressed from it
-        const char* focused;                                    // "": the window closed
-        std::vector<const char*> messages;
-        const char* readBox = nullptr;
-        const char* read = nullptr;
-    } cases[] = {
+    const test::KeyCase cases[] = {
         {{{"dtDataAgenda", "\n"}}, "cmbAccao", {}},
         {{{"cmbAccao", "Pinturas\n"}}, "cmbAccao", {"Registo inexistente!"}, "cmbAccao", ""},
         {{{"cmbAccao", "Limpezas\n"}}, "cmdAccao", {}, "cmbAccao", "Limpezas"},
@@ -399,26 +393,9 @@ TEST_P(AgendaWindowTest, TheTasksKeysMoveOnAndARefusedBoxKeepsTheFocus)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.steps.front().first) + " " + c.steps.back().second);
         QPointer<QWidget> w = openTask(Mode::Insert, 0);
-        QStringList seen;
-        for (const auto& [box, keys] : c.steps)
-            seen += test::pressKeys(test::child<QWidget>(w, box), QString::fromUtf8(keys));
-        QStringList expected;
-        for (const char* m : c.messages)
-            expected << QString::fromUtf8(m);
-        EXPECT_EQ(seen, expected);
-        if (*c.focused == '\0') {
-            EXPECT_TRUE(!w || !w->isVisible());
-            continue;
-        }
-        ASSERT_TRUE(w && w->isVisible());
-        EXPECT_EQ(test::focusedName(w), QString::fromLatin1(c.focused));
-        if (c.readBox) {
-            QWidget* box = test::child<QWidget>(w, c.readBox);
-            const QString text = qobject_cast<QPlainTextEdit*>(box) ? static_cast<QPlainTextEdit*>(box)->toPlainText()
-                                                                   : static_cast<QComboBox*>(box)->currentText();
-            EXPECT_EQ(text, QString::fromUtf8(c.read));
-        }
-        w->close();
+        test::expectKeyCase(w, c);
+        if (w && w->isVisible())
+            w->close();
     }
 
     // "Gravar" without an action goes back to it; with one the list's next

@@ -34,6 +34,7 @@ using namespace lumiro::occurrences;
 using lumiro::occurrences::ui::OccurrenceWindow;
 using lumiro::test::cmd;
 using records::Mode;
+using lumiro::test::KeyCase;
 
 namespace {
 
@@ -74,25 +75,6 @@ protected:
     lumiro::ui::WindowRegistry registry_;
     std::unique_ptr<QWidget> open_;
 };
-
-struct KeyCase {
-    std::vector<std::pair<const char*, const char*>> steps; // a box, then the keys pressed from it
-    const char* focused;                                    // the box that has the focus afterwards ("": closed)
-    std::vector<const char*> messages;                       // every message shown, in order
-    const char* readBox = nullptr;                           // a box whose text is then
-    const char* read = nullptr;
-};
-
-QString textOf(QWidget* box)
-{
-    if (auto* combo = qobject_cast<QComboBox*>(box))
-        return combo->currentText();
-    if (auto* memo = qobject_cast<QPlainTextEdit*>(box))
-        return memo->toPlainText();
-    if (auto* masked = qobject_cast<lumiro::ui::MaskedBox*>(box))
-        return masked->maskedText();
-    return static_cast<QLineEdit*>(box)->text();
-}
 
 } // namespace
 
@@ -137,22 +119,7 @@ TEST_P(OccurrenceKeysTest, TheRecordsKeysMoveOnAndARefusedBoxKeepsTheFocus)
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(std::string(c.steps.front().first) + " " + c.steps.back().second);
         QPointer<QWidget> w = record();
-        QStringList seen;
-        for (const auto& [box, keys] : c.steps)
-            seen += test::pressKeys(test::child<QWidget>(w, box), QString::fromUtf8(keys));
-        QStringList expected;
-        for (const char* m : c.messages)
-            expected << QString::fromUtf8(m);
-        EXPECT_EQ(seen, expected);
-        if (*c.focused == '\0') {
-            EXPECT_TRUE(!w || !w->isVisible());
-        } else {
-            ASSERT_TRUE(w && w->isVisible());
-            EXPECT_EQ(test::focusedName(w), QString::fromLatin1(c.focused));
-        }
-        if (c.readBox) {
-            EXPECT_EQ(textOf(test::child<QWidget>(w, c.readBox)), QString::fromUtf8(c.read));
-        }
+        test::expectKeyCase(w, c);
         // The window goes as it is, without checking the box it leaves.
         if (w)
             for (QLineEdit* box : w->findChildren<QLineEdit*>())
@@ -332,22 +299,7 @@ TEST_P(OccurrenceKeysTest, TheEquipmentRecordsKeysAndRefusalsKeepTheFocusWhereTh
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(std::string(c.steps.back().first) + " " + c.steps.back().second);
         QPointer<QWidget> w = open();
-        QStringList seen;
-        for (const auto& [box, keys] : c.steps)
-            seen += test::pressKeys(test::child<QWidget>(w, box), QString::fromUtf8(keys));
-        QStringList expected;
-        for (const char* m : c.messages)
-            expected << QString::fromUtf8(m);
-        EXPECT_EQ(seen, expected);
-        if (*c.focused == '\0') {
-            EXPECT_TRUE(!w || !w->isVisible());
-        } else {
-            ASSERT_TRUE(w && w->isVisible());
-            EXPECT_EQ(test::focusedName(w), QString::fromLatin1(c.focused));
-        }
-        if (c.readBox) {
-            EXPECT_EQ(textOf(test::child<QWidget>(w, c.readBox)), QString::fromUtf8(c.read));
-        }
+        test::expectKeyCase(w, c);
         // The window goes as it is, without checking the box it leaves.
         if (w)
             for (QLineEdit* box : w->findChildren<QLineEdit*>())
