@@ -5,6 +5,7 @@
 #include "core/TextIds.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/ErrorReporter.h"
+#include "core/ui/Leaving.h"
 #include "core/ui/MarkColumn.h"
 #include "core/ui/report/PreparaRelatorio.h"
 #include "core/ui/report/Relatorios.h"
@@ -70,6 +71,8 @@ ConsistencyWindow::ConsistencyWindow(Session& session, QWidget* parent)
     meses_->setMaximumWidth(60);
     row({label(txt::VerificarDatasPosterioresA, QStringLiteral("Labels0")), meses_,
          label(txt::Meses_11324, QStringLiteral("Labels1"))});
+    // Entered by the keys or a click, the months are typed over.
+    lumiro::ui::selectsOnEntry(meses_);
     // An emptied box reads 0.
     connect(meses_, &QLineEdit::editingFinished, this, [this] {
         if (meses_->text().trimmed().isEmpty())

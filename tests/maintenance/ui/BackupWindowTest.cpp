@@ -16,12 +16,14 @@
 #include "support/WidgetTest.h"
 
 #include <QDateTime>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -315,4 +317,27 @@ TEST_P(BackupWindowTest, ARestoreAsksFirstNamingTheCopyAndItsDateAndNoLeavesEver
     EXPECT_EQ(seen, (QStringList{question, FILE_LOCAL::t(txt::RestauroDaBaseDeDadosEfectuada)}));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TCondominio")).toInt(), 1);
     EXPECT_FALSE(w.isVisible());
+}
+
+// Enter moves on as Tab does, from the options and the path alike.
+TEST_P(BackupWindowTest, EnterMovesToTheNextControl)
+{
+    if (GetParam() != db::Backend::Sqlite)
+        GTEST_SKIP() << "the keys do not depend on the engine";
+    BackupWindow w(session(), false);
+    ASSERT_TRUE(test::activate(&w));
+    for (QWidget* from : std::initializer_list<QWidget*>{w.backupOption(), w.pathBox()}) {
+        SCOPED_TRACE(from->objectName().toStdString());
+        from->setFocus();
+        test::settle();
+        QTest::keyClick(from, Qt::Key_Tab);
+        test::settle();
+        QWidget* next = QApplication::focusWidget();
+        ASSERT_NE(next, from);
+        from->setFocus();
+        test::settle();
+        QTest::keyClick(from, Qt::Key_Return);
+        test::settle();
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
 }

@@ -18,9 +18,11 @@
 #include "support/TestDatabase.h"
 #include "support/WidgetTest.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -250,4 +252,42 @@ TEST_P(ConsistencyWindowTest, TheValuesCheckExaminesTheMarkedCondominiumsOnly)
     ASSERT_EQ(test::presenter().previews().size(), 1u);
     EXPECT_TRUE(test::presenter().previews().front().text.contains(finding));
     EXPECT_EQ(test::presenter().previews().front().values.text(QStringLiteral("contagem")), QStringLiteral("1"));
+}
+
+// The months box is typed over as it is entered, by Tab or by a click, and
+// reads 0 when left empty.
+TEST_P(ConsistencyWindowTest, TheMonthsBoxIsTypedOverAndReadsNoughtWhenLeftEmpty)
+{
+    ConsistencyWindow w(session());
+    ASSERT_TRUE(test::activate(&w));
+    const struct {
+        const char* how;
+        const char* keys;
+        const char* read;
+    } cases[] = {{"tab", "6\t", "6"}, {"click", "24\t", "24"}, {"tab", "\b\t", "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " " + c.keys);
+        w.monthsBox()->setText(QStringLiteral("12"));
+        if (QString::fromLatin1(c.how) == QStringLiteral("tab")) {
+            w.box(ConsistencyWindow::kBoxes - 1)->setFocus();
+            test::settle();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        } else {
+            button(&w, "btnSair")->setFocus();
+            test::settle();
+            QTest::mouseClick(w.monthsBox(), Qt::LeftButton, {}, QPoint(5, 5));
+        }
+        test::settle();
+        ASSERT_EQ(QApplication::focusWidget(), w.monthsBox());
+        for (const QChar k : QString::fromLatin1(c.keys)) {
+            if (k == QLatin1Char('\t'))
+                QTest::keyClick(w.monthsBox(), Qt::Key_Tab);
+            else if (k == QLatin1Char('\b'))
+                QTest::keyClick(w.monthsBox(), Qt::Key_Backspace);
+            else
+                QTest::keyClicks(w.monthsBox(), QString(k));
+            test::settle();
+        }
+        EXPECT_EQ(w.monthsBox()->text(), QString::fromLatin1(c.read));
+    }
 }

@@ -75,6 +75,12 @@ TEST_P(CopyWindowTest, CopiesTheChosenCondominiumAndStaysOpenForAnother)
         // An existing code: refused, the window stays.
         w->newCodeBox()->setText(QStringLiteral("C1"));
         refused = test::answering(1, [&] { test::child<QPushButton>(w, "btnCopy")->click(); });
+        EXPECT_EQ(w->focusWidget(), w->newCodeBox());
+        // No code: refused, the focus on the code box too.
+        w->newCodeBox()->clear();
+        test::child<QPushButton>(w, "btnSair")->setFocus();
+        refused += test::answering(1, [&] { test::child<QPushButton>(w, "btnCopy")->click(); });
+        EXPECT_EQ(w->focusWidget(), w->newCodeBox());
         w->newCodeBox()->setText(QStringLiteral("N2 "));
         seen = test::answering(1, [&] { test::child<QPushButton>(w, "btnCopy")->click(); });
         EXPECT_TRUE(w->stageLabel()->text().isEmpty());
@@ -87,7 +93,7 @@ TEST_P(CopyWindowTest, CopiesTheChosenCondominiumAndStaysOpenForAnother)
 
     EXPECT_EQ(offered, (QStringList{QStringLiteral("C1/Edifício Sol"), QStringLiteral("C2/Edifício Lua")}));
     EXPECT_EQ(proposed, QStringLiteral("Edifício Lua-Cópia"));
-    EXPECT_EQ(refused, QStringList{t(txt::CondominioJaExistenteEscolhaOutroCodigo)});
+    EXPECT_EQ(refused, (QStringList{t(txt::CondominioJaExistenteEscolhaOutroCodigo), t(txt::NovoCodigoEDePreenchimentoObrigatorio)}));
     EXPECT_EQ(seen, QStringList{t(txt::CopiaDeCondominioEfectuada)});
     EXPECT_TRUE(stayedOpen);
     // The refused copy opened nothing; the new condominium opened in its
