@@ -231,6 +231,19 @@ inline void clerkWithRights(db::Database& db, Session& session, const QStringLis
         setRights(db, session.userCode, key, 1, 1, 1, 1);
 }
 
+// A stored user at work: its row (level 5), logged in by code and name,
+// asked no confirmation, with every right on each of `keys`.
+inline void userAtWork(db::Database& db, Session& session, const QString& code, const QString& name,
+                       const QStringList& keys)
+{
+    noConfirmations(db);
+    addUser(db, code, name, 5);
+    session.userCode = code;
+    session.userName = name;
+    for (const QString& key : keys)
+        setRights(db, code, key, 1, 1, 1, 1);
+}
+
 // Failures injected into the engine, the same way on both engines: every
 // statement of kind `when` ("BEFORE INSERT", "BEFORE UPDATE", "BEFORE
 // DELETE") on `table` fails from now on, when `condition` (a test of the row:

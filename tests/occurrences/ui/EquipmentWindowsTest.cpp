@@ -38,12 +38,7 @@ class EquipmentWindowsTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::noConfirmations(db());
-        test::addUser(db(), QStringLiteral("01"), QStringLiteral("Rui"), 5);
-        session().userCode = QStringLiteral("01");
-        session().userName = QStringLiteral("Rui");
-        for (const char* key : {"Equipamentos", "TipoEquipamento"})
-            test::setRights(db(), QStringLiteral("01"), QString::fromLatin1(key), 1, 1, 1, 1);
+        test::userAtWork(db(), session(), QStringLiteral("01"), QStringLiteral("Rui"), {"Equipamentos", "TipoEquipamento"});
         test::addCondominium(db(), QStringLiteral("0031"), QStringLiteral("Jardim do Mar"));
         occurrences::ui::registerWindows(registry_);
     }

@@ -42,17 +42,13 @@ class OccurrenceKeysTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::noConfirmations(db());
-        test::addUser(db(), QStringLiteral("01"), QStringLiteral("Rui"), 5);
-        session().userCode = QStringLiteral("01");
-        session().userName = QStringLiteral("Rui");
-        test::setRights(db(), QStringLiteral("01"), OccurrenceRecord::rightsKey(), 1, 1, 1, 1);
+        test::userAtWork(db(), session(), QStringLiteral("01"), QStringLiteral("Rui"),
+                         {OccurrenceRecord::rightsKey(), EquipmentRecord::rightsKey()});
         test::addCondominium(db(), QStringLiteral("0031"), QStringLiteral("Jardim do Mar"));
         const std::int64_t marta = test::addPayer(db(), QStringLiteral("Marta Reis"));
         test::addFraction(db(), QStringLiteral("0031"), {.codigo = QStringLiteral("A"), .proprietario = marta});
         test::RowBuilder(QStringLiteral("TTipoOcorrencia")).set(QStringLiteral("Descricao"), "Fuga de agua").insert(db());
         test::RowBuilder(QStringLiteral("TFornecedor")).set(QStringLiteral("Nome"), "Canos Lda").insert(db());
-        test::setRights(db(), QStringLiteral("01"), EquipmentRecord::rightsKey(), 1, 1, 1, 1);
         test::RowBuilder(QStringLiteral("TTipoEquipamento")).set(QStringLiteral("Descricao"), "Elevador").insert(db());
         test::addZone(db(), QStringLiteral("0031"), QStringLiteral("Norte"));
         test::RowBuilder(QStringLiteral("TEquipamento"))

@@ -55,11 +55,7 @@ class OccurrenceWindowsTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::noConfirmations(db());
-        test::addUser(db(), QStringLiteral("01"), QStringLiteral("Rui"), 5);
-        session().userCode = QStringLiteral("01");
-        session().userName = QStringLiteral("Rui");
-        test::setRights(db(), QStringLiteral("01"), OccurrenceRecord::rightsKey(), 1, 1, 1, 1);
+        test::userAtWork(db(), session(), QStringLiteral("01"), QStringLiteral("Rui"), {OccurrenceRecord::rightsKey()});
         test::addCondominium(db(), QStringLiteral("0031"), QStringLiteral("Jardim do Mar"));
         test::addCondominium(db(), QStringLiteral("0040"), QStringLiteral("Obra"), QStringLiteral("1"));
         marta_ = test::addPayer(db(), QStringLiteral("Marta Reis"));

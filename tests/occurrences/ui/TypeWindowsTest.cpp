@@ -27,12 +27,7 @@ class TypeWindowsTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::noConfirmations(db());
-        test::addUser(db(), QStringLiteral("01"), QStringLiteral("Rui"), 5);
-        session().userCode = QStringLiteral("01");
-        session().userName = QStringLiteral("Rui");
-        for (const char* key : {"TipoOcorrencia", "TipoIntervencao", "TipoEquipamento"})
-            test::setRights(db(), QStringLiteral("01"), QString::fromLatin1(key), 1, 1, 1, 1);
+        test::userAtWork(db(), session(), QStringLiteral("01"), QStringLiteral("Rui"), {"TipoOcorrencia", "TipoIntervencao", "TipoEquipamento"});
         occurrences::ui::registerWindows(registry_);
     }
 
