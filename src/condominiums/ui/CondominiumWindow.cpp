@@ -21,7 +21,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -88,7 +87,6 @@ CondominiumWindow::CondominiumWindow(Session& session, lumiro::ui::WindowRegistr
     // An inactive condominium is only shown.
     if (mode == records::Mode::Alter && estados::atComboIndex(c_.estado->currentIndex()) == EstadoCondominio::Inactivo)
         setEditable(false);
-    c_.frPerc->installEventFilter(this);
     c_.tabs->setCurrentIndex(TabGeral);
 }
 
@@ -96,23 +94,16 @@ QWidget* CondominiumWindow::nextOnEnter(QWidget* from) const
 {
     if (from == c_.estado)
         return c_.nome;
-    if (from == c_.frPerc && mode() == records::Mode::Insert)
-        return c_.emisAviso;
     return nullptr;
 }
 
-bool CondominiumWindow::eventFilter(QObject* watched, QEvent* event)
+QWidget* CondominiumWindow::nextOnTab(QWidget* from) const
 {
-    // A new condominium's percentage typed, Tab takes the clerk on to the
-    // day of issue, the next field a new condominium needs.
-    if (watched == c_.frPerc && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab
-        && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier && mode() == records::Mode::Insert
-        && c_.emisAviso->isEnabled()) {
-        c_.emisAviso->setFocus(Qt::TabFocusReason);
-        return true;
-    }
-    return RecordWindow::eventFilter(watched, event);
+    // A new condominium's percentage typed, the clerk goes on to the day of
+    // issue, the next field a new condominium needs.
+    if (from == c_.frPerc && mode() == records::Mode::Insert)
+        return c_.emisAviso;
+    return nullptr;
 }
 
 QString CondominiumWindow::currentCode() const

@@ -54,7 +54,7 @@ protected:
     // Enter in the state moves to the name; from the reserve-fund
     // percentage of a new condominium, to the day of issue.
     QWidget* nextOnEnter(QWidget* from) const override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QWidget* nextOnTab(QWidget* from) const override;
 
 private:
     void bindFields();

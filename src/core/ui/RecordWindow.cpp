@@ -316,15 +316,9 @@ void RecordWindow::focusField(int field)
     const Binding b = bindings_.value(field);
     if (!b.box)
         return;
-    if (tabs_) {
-        int tab = b.tab;
-        for (int t = 0; tab < 0 && t < tabs_->count(); ++t)
-            if (tabs_->widget(t)->isAncestorOf(b.box))
-                tab = t;
-        if (tab >= 0)
-            tabs_->setCurrentIndex(tab);
-    }
-    b.box->setFocus();
+    if (tabs_ && b.tab >= 0)
+        tabs_->setCurrentIndex(b.tab);
+    focusBox(b.box);
     // A box left with Enter is refused before the window would move on as
     // with Tab: the focus stays on the box.
     refused_ = true;
@@ -470,7 +464,7 @@ void RecordWindow::keyPressEvent(QKeyEvent* event)
                 return;
             if (QWidget* next = nextOnEnter(f)) {
                 if (next->isEnabled())
-                    next->setFocus();
+                    focusBox(next);
                 return;
             }
             focusNextChild();
@@ -484,6 +478,25 @@ void RecordWindow::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool RecordWindow::focusNextPrevChild(bool next)
+{
+    if (next && focusWidget())
+        if (QWidget* to = nextOnTab(focusWidget()); to && to->isEnabled()) {
+            focusBox(to, Qt::TabFocusReason);
+            return true;
+        }
+    return QWidget::focusNextPrevChild(next);
+}
+
+void RecordWindow::focusBox(QWidget* box, Qt::FocusReason reason)
+{
+    if (tabs_)
+        for (int t = 0; t < tabs_->count(); ++t)
+            if (tabs_->widget(t)->isAncestorOf(box))
+                tabs_->setCurrentIndex(t);
+    box->setFocus(reason);
 }
 
 void RecordWindow::closeEvent(QCloseEvent* event)

@@ -234,6 +234,16 @@ protected:
         (void)from;
         return nullptr;
     }
+    // The box Tab (and so Enter, where it moves on as Tab) goes to from
+    // `from`, when the record skips ahead, perhaps to another page; none:
+    // the next in the tab order.
+    virtual QWidget* nextOnTab(QWidget* from) const
+    {
+        (void)from;
+        return nullptr;
+    }
+    // Gives `box` the focus, its page brought forward first.
+    void focusBox(QWidget* box, Qt::FocusReason reason = Qt::OtherFocusReason);
     // Whether the fields take input, beyond the mode's rule (a record's own
     // state); refreshes the enabling.
     void setEditable(bool on);
@@ -249,6 +259,7 @@ protected:
     static void bringsTabForward(QWidget* w, QTabWidget* tabs, int index);
 
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;
 
     Session& session_;

@@ -69,7 +69,6 @@ AssemblyWindow::AssemblyWindow(Session& session, lumiro::ui::WindowRegistry* reg
     kl->addStretch(1);
 
     auto* tabs = named(new QTabWidget(this), QStringLiteral("mTab"));
-    tabs_ = tabs;
     auto page = [&](int caption, const char* name) {
         QPlainTextEdit* box = lumiro::ui::memoBox(tabs, QString::fromLatin1(name));
         tabs->addTab(box, session.text(caption));
@@ -84,7 +83,7 @@ AssemblyWindow::AssemblyWindow(Session& session, lumiro::ui::WindowRegistry* reg
     // notes, then the document.
     pages_ = {assunto, textoFinal, deliberacoes, obs};
     for (QPlainTextEdit* box : pages_)
-        box->installEventFilter(this);
+        box->setTabChangesFocus(true);
 
     ficheiro_ = lumiro::ui::textBox(this, QStringLiteral("txtFicheiro"), 0);
     ficheiro_->setReadOnly(true);
@@ -227,21 +226,16 @@ void AssemblyWindow::openAttachment()
     lumiro::ui::abreFicheiro(this, path);
 }
 
+QWidget* AssemblyWindow::nextOnTab(QWidget* from) const
+{
+    const auto page = std::find(pages_.begin(), pages_.end(), from);
+    if (page == pages_.end())
+        return nullptr;
+    return std::next(page) == pages_.end() ? static_cast<QWidget*>(ficheiro_) : *std::next(page);
+}
+
 bool AssemblyWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const auto page = std::find(pages_.begin(), pages_.end(), watched);
-        if (page != pages_.end() && key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
-            if (std::next(page) == pages_.end()) {
-                ficheiro_->setFocus(Qt::TabFocusReason);
-            } else {
-                tabs_->setCurrentWidget(*std::next(page));
-                (*std::next(page))->setFocus(Qt::TabFocusReason);
-            }
-            return true;
-        }
-    }
     if (watched == documento_ && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace) {
         run(QStringLiteral("1413"), [this] { detach(); });

@@ -46,6 +46,7 @@ protected:
     records::Refusal checkSave() override { return {}; }
     bool asksAfterConfirming() override;
     void afterSave(const records::Result& result) override;
+    QWidget* nextOnTab(QWidget* from) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -55,7 +56,6 @@ private:
     lumiro::ui::WindowRegistry* registry_;
     QString condominium_;
     QWidget* kind_ = nullptr;
-    QTabWidget* tabs_ = nullptr;
     std::array<QPlainTextEdit*, 4> pages_{};
     QLineEdit* ficheiro_ = nullptr;
     QToolButton* documento_ = nullptr;
