@@ -6,6 +6,8 @@
 
 #include <QDate>
 
+#include <functional>
+
 class QWidget;
 
 namespace lumiro::ui {
@@ -20,5 +22,9 @@ inline QDate dateOfBox(const MaskedBox* box)
 // Leaving a date box that does not read as a date warns "Data inválida!"
 // over `window`; the box keeps what was typed.
 void warnsWhenUnreadable(QWidget* window, Session& session, MaskedBox* box);
+
+// Leaving a date box that does not read as a date is refused: `warn` says
+// so ("Data inválida!") and the box keeps the focus and what was typed.
+void keepsFocusUntilDate(MaskedBox* box, std::function<void()> warn);
 
 } // namespace lumiro::ui

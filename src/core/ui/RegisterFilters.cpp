@@ -115,12 +115,7 @@ DateRangeFilter::DateRangeFilter(RegisterWindow* window, Options options)
     if (check_ == Check::Warns) {
         // The box keeps what was typed, and the focus until it reads.
         for (MaskedBox* box : {first_, last_})
-            lumiro::ui::onLeave(box, [this, box] {
-                if (dates::readBox(box->maskedText()))
-                    return true;
-                window_->warn(txt::DataInvalida);
-                return false;
-            });
+            keepsFocusUntilDate(box, [this] { window_->warn(txt::DataInvalida); });
     } else {
         for (MaskedBox* box : {first_, last_})
             lumiro::ui::onLeave(box, [this, box] { return left(box); });

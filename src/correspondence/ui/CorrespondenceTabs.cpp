@@ -14,6 +14,7 @@
 #include "core/WindowArguments.h"
 #include "core/ui/CondominiumBox.h"
 #include "core/ui/DataGrid.h"
+#include "core/ui/DateBoxes.h"
 #include "core/ui/FormBoxes.h"
 #include "core/ui/Leaving.h"
 #include "core/ui/MaskedBox.h"
@@ -187,12 +188,7 @@ QWidget* CorrespondenceWindow::buildTab0()
             if (d && d.value().isValid())
                 fillDebtors();
         });
-        onLeave(box, [this, box] {
-            if (dates::readBox(box->maskedText()))
-                return true;
-            warn(txt::DataInvalida);
-            return false;
-        });
+        lumiro::ui::keepsFocusUntilDate(box, [this] { warn(txt::DataInvalida); });
     }
     onLeave(dias_, [this] { return checkDigits(dias_, -1); });
     for (int i = 0; i < 2; ++i)

@@ -18,6 +18,7 @@
 #include "core/MessageKind.h"
 #include "core/TextIds.h"
 #include "core/Validators.h"
+#include "core/ui/DateBoxes.h"
 #include "core/ui/MaskedBox.h"
 
 #include <QCheckBox>
@@ -169,12 +170,7 @@ YearEndWindow::YearEndWindow(Session& session, QWidget* parent)
         warn(txt::ExercicioInvalido);
         return false;
     });
-    onLeave(dtFinal_, [this] {
-        if (dates::readBox(dtFinal_->maskedText()))
-            return true;
-        warn(txt::DataInvalida);
-        return false;
-    });
+    lumiro::ui::keepsFocusUntilDate(dtFinal_, [this] { warn(txt::DataInvalida); });
     onCommand(FILE_LOCAL::Imprimir, [this] { imprimeListagem(); });
     onCommand(FILE_LOCAL::Limpar, [this] { limparCampos(); });
 
