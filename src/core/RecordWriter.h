@@ -111,9 +111,22 @@ struct WriteSteps {
     std::function<void(db::Database&, const db::Value& key)> after{};
 };
 
+// The steps of the one order in which writers hold rows (core/HeldRows.h).
+enum class HoldStep {
+    Condominium = 1,
+    Counters,
+    Turn,
+    OwnRow,
+    Fraction,
+    Budget,
+    Notice,
+    CreditNote,
+    Named,
+};
+
 // Whether the row of `key` exists; inside a transaction that writes, its row
-// is held until the transaction ends.
-bool lockRow(db::Database& db, const RowTable& table, const RowKey& key);
+// is held until the transaction ends, at `step` of the one order.
+bool lockRow(db::Database& db, const RowTable& table, const RowKey& key, HoldStep step = HoldStep::OwnRow);
 
 // The save of a row whose columns are already known: see RecordWriter.
 Result writeRow(Session& session, const RowTable& table, Mode mode, const RowKey& key,
