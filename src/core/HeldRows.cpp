@@ -80,16 +80,17 @@ void note(db::Database& db, int place, const QString& table, const db::Value& ke
     const QString id = table + QChar(0x1f) + key.toText().trimmed();
     if (n.held.contains(id))
         return;
-    const bool back = place < n.lastPlace
-                   || (place == n.lastPlace && table == n.lastTable && inCodeOrder(place) && before(key, n.lastKey));
+    const db::HoldNotes::Mark mark{place, table, key};
+    const bool back = place < n.last.place
+                   || (place == n.last.place && table == n.last.table && inCodeOrder(place) && before(key, n.last.key));
     if (back)
         if (const auto h = handler())
             h(QStringLiteral("%1 %2 (%3) held after %4 %5 (%6)")
-                  .arg(placeName(place), table, key.toText(), placeName(n.lastPlace), n.lastTable, n.lastKey.toText()));
+                  .arg(placeName(place), table, key.toText(), placeName(n.last.place), n.last.table, n.last.key.toText()));
     n.held.insert(id);
-    n.lastPlace = place;
-    n.lastTable = table;
-    n.lastKey = key;
+    n.last = mark;
+    if (place < placeOf(HoldStep::Turn))
+        n.lastFirst = mark;
 }
 
 bool holdByCondominium(db::Database& db, HoldStep step, const QString& table, const QString& codCondominio)
@@ -241,10 +242,12 @@ HoldScope::HoldScope(db::Database& db)
         return;
     nested_ = true;
     saved_ = db.holdNotes();
+    // A run that held more than condominiums and counters: the document
+    // starts after the turn. Otherwise it goes on from the run's place, its
+    // condominiums in code order after the run's.
     db::HoldNotes& n = db.holdNotes();
-    n.lastPlace = placeOf(HoldStep::Turn) - 1;
-    n.lastTable.clear();
-    n.lastKey = db::Value();
+    if (n.last.place >= placeOf(HoldStep::Turn))
+        n.last = {placeOf(HoldStep::Turn) - 1, {}, {}};
 }
 
 HoldScope::~HoldScope()
@@ -252,9 +255,12 @@ HoldScope::~HoldScope()
     if (!nested_)
         return;
     // The rows the document held stay held (a savepoint released keeps
-    // them); the run goes on from its own place.
+    // them); the run goes on from its own place, or from the document's
+    // last condominium or counters row where the run had held no more.
     db::HoldNotes& n = db_.holdNotes();
     saved_.held.unite(n.held);
+    if (saved_.last.place < placeOf(HoldStep::Turn))
+        saved_.last = saved_.lastFirst = n.lastFirst;
     n = std::move(saved_);
 }
 

@@ -37,7 +37,7 @@
 // earlier step for a row it does not hold yet; holding a row again is free.
 // Inside a run's transaction each document starts again at step 3: the
 // rows the run held before stay held, and the document may hold no
-// condominium or counters row the run did not hold first (HoldScope).
+// condominium or counters row out of the run's order (HoldScope).
 //
 // Every hold goes through the functions below, which note it in the
 // transaction (db::HoldNotes) and check its place: a hold out of order is a
@@ -159,8 +159,11 @@ enum class Structure { Kept, InsertsOrDeletes };
 FirstAnswer holdCondominiumFirst(db::Database& db, const QString& codCondominio, Structure structure = Structure::Kept);
 
 // Each document of a run, inside the run's transaction, starts its holds
-// again at the turn (step 3) while it lasts; the run's place is given back
-// when it ends. Outside a transaction, or in its outermost level, nothing
+// again at the turn (step 3) while it lasts, where the run held more than
+// condominiums and counters rows; the run's place is given back when it
+// ends. A run that held only those (or nothing) goes on from them: its
+// documents hold further condominiums in code order after the run's, and
+// the run goes on from the last of them. Outside a transaction nothing
 // changes.
 class HoldScope {
 public:

@@ -75,7 +75,7 @@ Result writeRow(Session& session, const RowTable& table, Mode mode, const RowKey
     if (auto answer = answered(steps.first, db))
         return *answer;
     turnOf(db, table);
-    if (mode != Mode::Insert && !lockRow(db, table, key))
+    if (mode != Mode::Insert && !lockRow(db, table, key, table.heldAt))
         return Result::missing(table.missingText);
     if (steps.check)
         if (const Refusal r = steps.check(db))
@@ -129,7 +129,7 @@ Result removeRow(Session& session, const RowTable& table, const RowKey& key, con
     // A deletion takes its turn too: it would otherwise hold its row and
     // wait for the turn of a writer waiting for that row.
     turnOf(db, table);
-    if (!lockRow(db, table, key))
+    if (!lockRow(db, table, key, table.heldAt))
         return Result::missing(table.removeMissingText != 0 ? table.removeMissingText : table.missingText);
     if (steps.check)
         if (const Refusal r = steps.check(db))

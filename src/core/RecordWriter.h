@@ -28,6 +28,19 @@
 //     return writer.save(session, mode, form, form.codProcurador, {.check = [&](db::Database& db) {...}});
 namespace lumiro::records {
 
+// The steps of the one order in which writers hold rows (core/HeldRows.h).
+enum class HoldStep {
+    Condominium = 1,
+    Counters,
+    Turn,
+    OwnRow,
+    Fraction,
+    Budget,
+    Notice,
+    CreditNote,
+    Named,
+};
+
 // Where a record's rows live and which right writes them.
 struct RowTable {
     QString rightsKey;
@@ -60,6 +73,9 @@ struct RowTable {
     // (users and their rights: administrators only): the refusal, none to
     // go on. Empty: the right.
     std::function<Refusal(const Session&)> permission{};
+    // Where the row stands in the one order when it is held as the write's
+    // own row: a condominium's own record holds it as the condominium.
+    HoldStep heldAt = HoldStep::OwnRow;
 };
 
 // The key of one row: the key column's value, and the scope column's where
@@ -109,19 +125,6 @@ struct WriteSteps {
     // Rows written with the record's, in the same transaction; `key` is the
     // row's (the new one's after an insert).
     std::function<void(db::Database&, const db::Value& key)> after{};
-};
-
-// The steps of the one order in which writers hold rows (core/HeldRows.h).
-enum class HoldStep {
-    Condominium = 1,
-    Counters,
-    Turn,
-    OwnRow,
-    Fraction,
-    Budget,
-    Notice,
-    CreditNote,
-    Named,
 };
 
 // Whether the row of `key` exists; inside a transaction that writes, its row

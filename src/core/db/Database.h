@@ -71,10 +71,16 @@ QString likeLiteral(const QString& value);
 // that the one order of core/HeldRows.h can be checked as they take them;
 // emptied when the outermost transaction begins.
 struct HoldNotes {
-    // Where the last hold stood in the order, and the row it took there.
-    int lastPlace = 0;
-    QString lastTable;
-    Value lastKey;
+    // A hold's place in the order, and the row it took there.
+    struct Mark {
+        int place = 0;
+        QString table;
+        Value key;
+    };
+    Mark last;
+    // The last hold of a row that every write of a condominium takes
+    // first (its row, its counters row).
+    Mark lastFirst;
     // Every row held so far ("table" and key): holding one again waits for
     // nothing and may come at any point.
     QSet<QString> held;
