@@ -53,7 +53,13 @@ records::Result CondominiumDeletion::remove(Session& session, const QString& cod
         session, CondominiumRecord::rowTable(), code,
         {.check = [&](db::Database& db) { return records::Refusal(refusal(db, code)); },
          .before =
-             [&](db::Database& db) { db.exec(QStringLiteral("DELETE FROM TContador WHERE CodCondominio = ?"), {code}); }});
+             [&](db::Database& db) {
+                 db.exec(QStringLiteral("DELETE FROM TContador WHERE CodCondominio = ?"), {code});
+                 // Agenda tasks of the condominium stay, naming none ("0"),
+                 // as a task whose condominium is not found is stored; a
+                 // task saved meanwhile holds the row, so this waits for it.
+                 db.exec(QStringLiteral("UPDATE TAgenda SET CodCondominio = '0' WHERE CodCondominio = ?"), {code});
+             }});
     return r.isDone() ? records::Result::done() : r;
 }
 

@@ -18,7 +18,8 @@ public:
     static int refusal(db::Database& db, const QString& code);
 
     // Checks and deletes the counter row and the condominium in one
-    // transaction: missing (10446) or refused with the reason. Throws
+    // transaction, its agenda tasks kept naming no condominium ("0"):
+    // missing (10446) or refused with the reason. Throws
     // db::DbError; a failure deletes nothing. The user needs the delete
     // right on "Condominio".
     static records::Result remove(Session& session, const QString& code);

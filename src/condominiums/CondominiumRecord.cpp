@@ -15,6 +15,8 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace lumiro::condominiums {
 
 namespace {
@@ -300,13 +302,39 @@ Refusal CondominiumRecord::validate(db::Database& db, records::Mode mode, const 
     return checkName(db, f.nome, f.codigo);
 }
 
-QString CondominiumRecord::managerCode(db::Database& db, const QString& name)
+namespace {
+namespace FILE_LOCAL {
+
+// The user of a manager's name; none for an empty name or a name no user has.
+std::optional<QString> managerUser(db::Database& db, const QString& name)
 {
     if (name.trimmed().isEmpty())
-        return QStringLiteral("0");
+        return std::nullopt;
     const auto row = db.queryOne(
         QStringLiteral("SELECT CodUtilizador FROM TUtilizador WHERE Nome = ? ORDER BY CodUtilizador"), {name.trimmed()});
-    return row ? row->text(u"CodUtilizador") : QStringLiteral("0");
+    if (!row)
+        return std::nullopt;
+    return row->text(u"CodUtilizador");
+}
+
+// The manager's user code as the save stores it, the user held for its key
+// until the commit (its deletion waits for the save and then finds the
+// condominium naming it); a user deleted meanwhile gives way to the user of
+// that name now, "0" when none has it.
+QString heldManager(db::Database& db, const QString& name)
+{
+    std::optional<QString> user = managerUser(db, name);
+    while (user && !records::holdNamed(db, records::NamedTable::user(), *user))
+        user = managerUser(db, name);
+    return user.value_or(QStringLiteral("0"));
+}
+
+} // namespace FILE_LOCAL
+} // namespace
+
+QString CondominiumRecord::managerCode(db::Database& db, const QString& name)
+{
+    return FILE_LOCAL::managerUser(db, name).value_or(QStringLiteral("0"));
 }
 
 const records::RowTable& CondominiumRecord::rowTable()
@@ -325,14 +353,24 @@ records::Result CondominiumRecord::save(Session& session, records::Mode mode, co
     static const records::RecordWriter<CondominiumForm> writer(rowTable(), condominiumColumns());
     const QString code = f.codigo.trimmed();
     const bool inserting = mode == records::Mode::Insert;
+    QString manager;
     return writer.save(
         session, mode, f, code,
-        {.more =
-             [&](db::Database& db, Columns& c) {
+        {.check =
+             [&](db::Database& db) {
+                 // In the one order: the counters row an alteration sets
+                 // (below), then the manager the condominium names.
+                 if (!inserting)
+                     records::holdCounters(db, code);
+                 manager = FILE_LOCAL::heldManager(db, f.gestor);
+                 return Refusal();
+             },
+         .more =
+             [&](db::Database&, Columns& c) {
                  // A new condominium is under construction.
                  if (inserting)
                      c.emplace(c.begin(), QStringLiteral("Estado"), estados::code(EstadoCondominio::EmConstrucao));
-                 c.emplace_back(QStringLiteral("CodGestor"), managerCode(db, f.gestor));
+                 c.emplace_back(QStringLiteral("CodGestor"), manager);
                  for (auto& p : PenaltySettings::columns(f.penalty))
                      c.push_back(std::move(p));
                  if (!f.senhaFinancas.trimmed().isEmpty())

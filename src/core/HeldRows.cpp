@@ -200,13 +200,45 @@ bool holdFraction(db::Database& db, const QString& codCondominio, const QString&
 std::vector<db::Value> holdNamed(db::Database& db, const NamedTable& kind, const std::vector<db::Value>& keys,
                                  NamedHold how)
 {
+    // In code order, each key once (a run may name one payer many times).
     std::vector<db::Value> ordered;
     for (const db::Value& k : keys)
-        if (!isNone(k) && std::find(ordered.begin(), ordered.end(), k) == ordered.end())
+        if (!isNone(k))
             ordered.push_back(k);
     std::sort(ordered.begin(), ordered.end(), before);
+    ordered.erase(std::unique(ordered.begin(), ordered.end(),
+                              [](const db::Value& a, const db::Value& b) { return !before(a, b) && !before(b, a); }),
+                  ordered.end());
     const QString suffix = how == NamedHold::Change ? db.dialect().forNoKeyUpdate() : db.dialect().forKeyShare();
     std::vector<db::Value> gone;
+    if (ordered.size() > 1
+        && std::all_of(ordered.begin(), ordered.end(), [](const db::Value& k) { return k.isInteger(); })) {
+        // Numeric keys a page at a time, locked in key order as the query
+        // returns them: a run names thousands of payers.
+        constexpr std::size_t kPage = 500;
+        for (std::size_t from = 0; from < ordered.size(); from += kPage) {
+            const db::Params page(ordered.begin() + std::ptrdiff_t(from),
+                                  ordered.begin() + std::ptrdiff_t(std::min(ordered.size(), from + kPage)));
+            for (const db::Value& k : page)
+                note(db, placeOf(HoldStep::Named, int(kind.kind)), kind.table, k);
+            QStringList marks;
+            for (std::size_t i = 0; i < page.size(); ++i)
+                marks << QStringLiteral("?");
+            std::vector<std::int64_t> found;
+            db.forEach(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3) ORDER BY %1")
+                               .arg(kind.keyColumn, kind.table, marks.join(QLatin1Char(',')))
+                           + suffix,
+                       page, [&found, &kind](const db::Row& r) {
+                           found.push_back(r.integer(kind.keyColumn));
+                           return true;
+                       });
+            std::sort(found.begin(), found.end());
+            for (const db::Value& k : page)
+                if (!std::binary_search(found.begin(), found.end(), k.toInt()))
+                    gone.push_back(k);
+        }
+        return gone;
+    }
     for (const db::Value& k : ordered) {
         note(db, placeOf(HoldStep::Named, int(kind.kind)), kind.table, k);
         if (!db.queryOne(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(kind.keyColumn, kind.table) + suffix, {k}))

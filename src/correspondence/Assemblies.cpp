@@ -1,6 +1,7 @@
 #include "Assemblies.h"
 
 #include "core/RecordColumns.h"
+#include "core/HeldRows.h"
 #include "core/RecordWriter.h"
 #include "core/TextIds.h"
 
@@ -126,7 +127,16 @@ records::Result AssemblyRecord::save(Session& session, const QString& condominiu
         form.*m = FILE_LOCAL::toMinute(form.*m);
     return FILE_LOCAL::writer().save(
         session, mode, form, form.codAssembleia,
-        {.check = [&formIn](db::Database&) { return validate(formIn); },
+        {// The condominium the assembly names, held first: its deletion
+         // waits for the save and then finds the assembly, or came first and
+         // leaves it gone here.
+         .first =
+             [&condominiumIn](db::Database& db) {
+                 return records::holdCondominium(db, condominiumIn.trimmed())
+                            ? records::FirstAnswer()
+                            : records::FirstAnswer::missing(txt::CondominioInexistente_10446);
+             },
+         .check = [&formIn](db::Database&) { return validate(formIn); },
          .more =
              [&condominiumIn](db::Database&, db::Columns& values) {
                  values.emplace_back(QStringLiteral("CodCondominio"), condominiumIn.trimmed());

@@ -1,6 +1,7 @@
 #include "Attendance.h"
 
 #include "correspondence/Assemblies.h"
+#include "core/HeldRows.h"
 #include "core/RecordWriter.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
@@ -100,11 +101,22 @@ records::Result Attendance::save(Session& session, const QString& condominiumIn,
                                             .keyColumn = QStringLiteral("CodAssembleia"),
                                             .missingText = txt::AssembleiaInexistente};
     const QString condominium = condominiumIn.trimmed();
-    // The assembly's row is held until the commit: another workstation's
-    // save of the same attendance waits for this one to end.
+    // The assembly's row, then the fractions marked present, are held until
+    // the commit: another workstation's save of the same attendance waits
+    // for this one to end, and a fraction's deletion (which takes the
+    // fraction's attendance with it) either waits for this save or has left
+    // the fraction gone here, which refuses the save.
     return records::writeUnder(
         session, assembly, rights::Right::Alterar, codAssembleia,
-        {.after = [&](db::Database& db, const db::Value&) {
+        {.check = [&](db::Database& db) {
+             QStringList ordered = presentFractions;
+             ordered.sort();
+             for (const QString& fraction : ordered)
+                 if (!records::holdFraction(db, condominium, fraction))
+                     return records::Refusal(txt::FraccaoInexistente);
+             return records::Refusal();
+         },
+         .after = [&](db::Database& db, const db::Value&) {
             db.exec(QStringLiteral("DELETE FROM TPresenca WHERE CodAssembleia = ?"), {codAssembleia});
             std::vector<db::Params> rows;
             rows.reserve(std::size_t(presentFractions.size()));

@@ -1,5 +1,6 @@
 #include "CondominiumCopy.h"
 
+#include "core/HeldRows.h"
 #include "core/Money.h"
 #include "core/Rights.h"
 #include "core/Session.h"
@@ -350,6 +351,12 @@ CopyOutcome copyCondominium(Session& session, const QString& source, const QStri
         if (db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE CodCondominio = ?"), {code}))
             return refused(txt::CondominioJaExistenteEscolhaOutroCodigo);
         const TableCopy condominium(db, "TCondominio", kCondominium);
+        // The source's row held until the commit, as every writer of its
+        // rows holds it first: its fractions, links, budget and policies
+        // (and so the payers, contacts, headings and insurers they name,
+        // which their deletions keep while named) stay as copied.
+        if (!records::holdCondominium(db, from))
+            return refused(txt::CondominioInexistente_10446);
         const std::optional<db::Row> sourceRow =
             db.queryOne(QStringLiteral("SELECT %1 FROM TCondominio WHERE CodCondominio = ?")
                             .arg(condominium.select({QStringLiteral("Nome")})),

@@ -1,5 +1,6 @@
 #include "ValuesCheck.h"
 
+#include "core/HeldRows.h"
 #include "core/Money.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
@@ -78,6 +79,9 @@ void checkValues(db::Database& db, const QString& condominio, const DocumentRun&
         // changed by another workstation since is left alone.
         const QString reset = QString::fromLatin1(kReset);
         db::Transaction tx(db);
+        // The condominium's row first, as every writer of its notices holds
+        // it: a receipt paying these notices waits, or has paid them first.
+        records::holdCondominium(db, condominio);
         for (const Reset& r : resets) {
             if (db.exec(reset, {r.codAviso, r.debito}) == 1)
                 ++counts.changed[kind];

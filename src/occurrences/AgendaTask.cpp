@@ -2,6 +2,7 @@
 
 #include "core/CondominiumChoice.h"
 #include "core/Dates.h"
+#include "core/HeldRows.h"
 #include "core/RecordWriter.h"
 #include "core/TextIds.h"
 #include "occurrences/Actions.h"
@@ -24,16 +25,6 @@ QString userIfExists(db::Database& db, const QString& code)
         return {};
     const auto row = db.queryOne(QStringLiteral("SELECT CodUtilizador FROM TUtilizador WHERE CodUtilizador = ?"), {c});
     return row ? row->text(u"CodUtilizador") : QString();
-}
-
-// The key of the action the form names, with the action's row locked
-// against its deletion while a transaction is open.
-std::int64_t lockedAction(db::Database& db, std::int64_t key)
-{
-    const auto row = db.queryOne(QStringLiteral("SELECT CodAccao FROM TAccao WHERE CodAccao = ?")
-                                     + db.dialect().forUpdate(),
-                                 {key});
-    return row ? row->integer(u"CodAccao") : 0;
 }
 
 namespace FILE_LOCAL {
@@ -194,14 +185,27 @@ records::Result TaskRecord::save(Session& session, records::Mode mode, const Tas
              form.concluida ? db::Value(form.conclusao) : db::Value(QDateTime(dates::zeroDate(), QTime(0, 0)))},
         };
     };
+    // The rows the task names are held in the one order: its condominium
+    // first, then (once its own row is held) its action and its user, each
+    // for its key, so that their deletions wait for the save. One deleted
+    // meanwhile is found gone here: the action refuses the save, a
+    // condominium or a user gone is stored as none, as one not found is.
     return records::writeRow(session, FILE_LOCAL::kTaskTable, mode, form.codAgenda, columns,
-                             {// Checked again under the transaction: the action may have been
+                             {.first =
+                                  [&form](db::Database& db) {
+                                      if (const QString code = condominiumCode(form.condominio); !code.isEmpty())
+                                          records::holdCondominium(db, code);
+                                      return records::FirstAnswer();
+                                  },
+                              // Checked again under the transaction: the action may have been
                               // deleted by another workstation since the box was left.
                               .check = [&form](db::Database& db) {
                                   if (const records::Refusal r = validate(db, form))
                                       return r;
-                                  if (lockedAction(db, form.codAccao) == 0)
+                                  if (!records::holdNamed(db, records::NamedTable::action(), form.codAccao))
                                       return records::Refusal(txt::AccaoInexistente, TaskField::Accao);
+                                  if (!records::holdNamed(db, records::NamedTable::user(), form.gestor.trimmed()))
+                                      form.gestor.clear();
                                   return records::Refusal();
                               }});
 }
@@ -213,7 +217,7 @@ records::Result TaskRecord::remove(Session& session, std::int64_t codAgenda)
 
 QString storedCondominium(db::Database& db, const QString& boxText)
 {
-    const QString code = boxText.section(QLatin1Char('-'), 0, 0).trimmed();
+    const QString code = condominiumCode(boxText);
     if (code.isEmpty())
         return QStringLiteral("0");
     const auto row = db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE CodCondominio = ?"), {code});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HeldRows.h"
 #include "core/LookupRecord.h"
 
 // The types that classify occurrences and equipment: each one described
@@ -18,5 +19,10 @@ const records::Lookup& tiposIntervencao();
 // TTipoEquipamento ("frmGrelhaTipoEquipamento", key "TipoEquipamento"):
 // kept while an equipment item holds it.
 const records::Lookup& tiposEquipamento();
+
+// A type register's rows as a write that names one holds them (an
+// occurrence its types, an equipment item its type): for their key, so that
+// the type's deletion waits for the write.
+records::NamedTable namedTypes(const records::Lookup& types);
 
 } // namespace lumiro::occurrences

@@ -6,6 +6,7 @@
 #include "core/CondominiumChoice.h"
 #include "core/Dates.h"
 #include "core/DocumentWriter.h"
+#include "core/HeldRows.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
 #include "core/Rights.h"
@@ -163,6 +164,10 @@ private:
     // the condominium active, its exercise's budget holding the dates, no
     // newer notice when the settings keep notices in date order.
     bool checksUnderHolds(const std::vector<QDate>& issueDates);
+    // The billed rows read again under the holds and the payers they name
+    // held: a refusal when a share lost its payer without the user's word
+    // or a payer is gone.
+    records::Refusal payersUnderHolds();
 
     Session& session_;
     db::Database& db_;
@@ -385,6 +390,28 @@ bool Press::checksUnderHolds(const std::vector<QDate>& issueDates)
     return true;
 }
 
+records::Refusal Press::payersUnderHolds()
+{
+    // Under the condominium's row its fractions stay as read now: read again
+    // (one deleted, or its owner or tenant changed, since the grid was
+    // read). A share that now has no payer is billed to nobody only if the
+    // user said so.
+    billed_ = billedRows(db_, request_.codCondominio, request_.linhas);
+    const bool billsShares = unico() || !total_.isZero();
+    if (billsShares && !unpaidShares_ && !unpaidShares(billed_, *request_.tipo, !unico(), lang_).isEmpty())
+        return records::Refusal(txt::ProcessamentoNaoLancado);
+    // The payers the notices name, each held for its key: a payer's
+    // deletion waits for the press and finds its notices.
+    std::vector<db::Value> payers;
+    for (const BilledRow& row : billed_)
+        for (const PayerShare& s : payerShares(row.fraction, *request_.tipo, !unico()))
+            if (s.codPagador)
+                payers.emplace_back(*s.codPagador);
+    if (!records::holdNamed(db_, records::NamedTable::payer(), payers).empty())
+        return records::Refusal(txt::PagadorInexistente);
+    return {};
+}
+
 bool Press::underHolds(const std::function<void()>& write, const std::vector<QDate>& issueDates)
 {
     const records::Result done = records::writeDocument(
@@ -399,7 +426,9 @@ bool Press::underHolds(const std::function<void()>& write, const std::vector<QDa
                  deferStops_ = true;
                  const bool ok = checksUnderHolds(issueDates);
                  deferStops_ = false;
-                 return ok ? records::Refusal() : records::Refusal(txt::ProcessamentoNaoLancado);
+                 if (!ok)
+                     return records::Refusal(txt::ProcessamentoNaoLancado);
+                 return payersUnderHolds();
              },
          .write =
              [&write](records::DocumentContext&) {

@@ -11,6 +11,7 @@
 #include "core/db/DbError.h"
 
 #include <map>
+#include <vector>
 #include <utility>
 
 namespace lumiro::processing {
@@ -155,6 +156,13 @@ PenaltyPosting criarAvisosPenalizacoes(Session& session, const QDate& data, cons
             {.hold =
                  [&](records::DocumentContext& c) {
                      records::holdCondominiumsAndCounters(c.db, condominiums);
+                     // Then the rows' payers, each for its key: a payer's
+                     // deletion waits for the notices; one gone already posts
+                     // nothing, as below.
+                     std::vector<db::Value> payers;
+                     for (const PenaltyPostingRow& row : rows)
+                         payers.emplace_back(row.codPagador);
+                     records::holdNamed(c.db, records::NamedTable::payer(), payers);
                      return records::FirstAnswer();
                  },
              .write =

@@ -686,6 +686,20 @@ void RunPass::holdRows()
     for (const std::int64_t key : keys)
         if (!records::lockRow(db_, budgetRows, key))
             std::erase_if(budgets_, [key](const RunBudget& b) { return b.codOrcamento == key; });
+
+    // Last, the payers the run's notices may name, each for its key: the
+    // owners and tenants of the fractions of the condominiums held (which
+    // stay as read while their condominiums are held). A payer's deletion
+    // then waits for the run and finds its notices.
+    std::vector<db::Value> payers;
+    for (const QString& code : codes)
+        db_.forEach(QStringLiteral("SELECT CodProprietario, CodInquilino FROM TFraccao WHERE CodCondominio = ?"), {code},
+                    [&payers](const db::Row& r) {
+                        payers.push_back(r[u"CodProprietario"]);
+                        payers.push_back(r[u"CodInquilino"]);
+                        return true;
+                    });
+    records::holdNamed(db_, records::NamedTable::payer(), payers);
 }
 
 void RunPass::billInTransaction()

@@ -1,5 +1,6 @@
 #include "CompanyData.h"
 
+#include "core/HeldRows.h"
 #include "core/MaskedText.h"
 #include "core/Money.h"
 #include "core/Rights.h"
@@ -8,6 +9,10 @@
 
 namespace lumiro::shell {
 
+namespace {
+// The company's one row.
+const QString kCompanyTable = QStringLiteral("TLicenca");
+} // namespace
 
 CompanyValues CompanyData::load(db::Database& db)
 {
@@ -45,6 +50,9 @@ records::Refusal CompanyData::save(Session& session, const CompanyValues& v)
         return r;
     db::Database& db = session.db();
     db::Transaction tx(db);
+    // The writers of the one row take turns: two saves on a database that
+    // has none make one row between them.
+    records::takeTurn(db, kCompanyTable);
     const db::Params params{masked::number(v.nif), v.morada, v.telefone, v.fax, v.email, v.crc, v.capSocial,
                             v.apegac.trimmed()};
     const std::int64_t changed = db.exec(
@@ -92,6 +100,9 @@ QString CompanyData::setName(db::Database& db, const QString& name, int language
         return texto(txt::Nome, languageOffset) + QLatin1Char(' ') + texto(txt::Obrigatorio, languageOffset)
                + QLatin1Char('!');
     db::Transaction tx(db);
+    // Two first starts at once take turns here: the second counts the row
+    // the first inserted and only names it if the first left it unnamed.
+    records::takeTurn(db, kCompanyTable);
     const std::int64_t rows = db.scalar(QStringLiteral("SELECT count(*) FROM TLicenca")).toInt();
     if (rows == 0)
         db.exec(QStringLiteral("INSERT INTO TLicenca (Nome) VALUES (?)"), {typed});

@@ -278,6 +278,20 @@ records::Refusal UserRecord::checkRemoval(db::Database& db, const QString& code)
 {
     if (const auto user = load(db, code); user && isBuiltIn(*user))
         return records::Refusal(txt::OUtilizadorQuelbarNaoPodeSer);
+    // The rows that name the user as the one responsible keep it: they would
+    // name a user that no longer exists.
+    const struct {
+        const char* table;
+        int reason;
+    } names[] = {
+        {"TAgenda", txt::ExistemTarefasNaAgendaComEste},
+        {"TCondominio", txt::ExistemCondominiosGeridosPorEste},
+    };
+    for (const auto& n : names)
+        if (db.queryOne(QStringLiteral("SELECT CodGestor FROM %1 WHERE TRIM(CodGestor) = ?").arg(QLatin1String(n.table))
+                            + db.dialect().limit(1),
+                        {code.trimmed()}))
+            return records::Refusal(n.reason);
     return {};
 }
 

@@ -85,7 +85,9 @@ public:
     static records::Result write(Session& session, Mode mode, const QString& storedCode, const UserData& user,
                                  const QString& password, const std::vector<RightsGridRow>& grid);
 
-    // The built-in administrator cannot be deleted (11554).
+    // The built-in administrator cannot be deleted (11554), nor a user an
+    // agenda task or a condominium names as its responsible (the first of
+    // them that does: 14700, 14701).
     static records::Refusal checkRemoval(db::Database& db, const QString& code);
     // Deletes a user and its rights: missing (12148), or refused for the
     // built-in administrator. Users are written by an administrator only

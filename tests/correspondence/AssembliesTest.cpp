@@ -1,5 +1,6 @@
 #include "AssemblyFixtures.h"
 #include "correspondence/Assemblies.h"
+#include "condominiums/CondominiumDeletion.h"
 #include "core/TextIds.h"
 
 #include <QFile>
@@ -237,4 +238,17 @@ TEST(AssemblyRules, AnAttachmentIsMissingWhenItsFileIsNotThere)
     EXPECT_FALSE(AssemblyRecord::attachmentMissing(QStringLiteral("  ")));
     EXPECT_TRUE(AssemblyRecord::attachmentMissing(dir.filePath(QStringLiteral("outra.odt"))));
     EXPECT_TRUE(AssemblyRecord::attachmentMissing(dir.path())); // a folder is no document
+}
+
+// The condominium deleted by another workstation while the record was open
+// (it had nothing yet): the assembly is not written, naming a condominium
+// that is gone.
+TEST_P(AssembliesTest, ACondominiumDeletedWhileTheRecordWasOpenTakesNoAssembly)
+{
+    test::addCondominium(db(), QStringLiteral("C9"), QStringLiteral("Novo"), QStringLiteral("1"));
+    test::setRights(db(), QStringLiteral("1"), QStringLiteral("Condominio"), 1, 1, 1, 1);
+    ASSERT_TRUE(condominiums::CondominiumDeletion::remove(session(), QStringLiteral("C9")).isDone());
+    EXPECT_EQ(AssemblyRecord::save(session(), QStringLiteral("C9"), Mode::Insert, form("01-03-2024 18:30")),
+              records::Result::missing(txt::CondominioInexistente_10446));
+    EXPECT_EQ(count("TAssembleia"), 0);
 }

@@ -1,4 +1,5 @@
 #include "AssemblyFixtures.h"
+#include "condominiums/FractionRecord.h"
 #include "correspondence/Attendance.h"
 #include "core/TextIds.h"
 #include "support/TwoWorkstations.h"
@@ -192,3 +193,19 @@ TEST_P(AttendanceTest, TwoWorkstationsSavingAtOnceLeaveOneOfTheirSetsWhole)
 }
 
 LUMIRO_BOTH_ENGINES(AttendanceTest);
+
+// A fraction deleted by another workstation while the register was open
+// (the condominium under construction): the attendance is not written, and
+// no row names the fraction that is gone.
+TEST_P(AttendanceTest, AFractionDeletedWhileTheRegisterWasOpenRefusesTheSave)
+{
+    AttendanceRegister r = opened();
+    r.toggle(rowOf(r, "  F1"));
+    r.toggle(rowOf(r, "  F2"));
+    db().exec(QStringLiteral("UPDATE TCondominio SET Estado = '1' WHERE CodCondominio = 'C1'"));
+    test::setRights(db(), QStringLiteral("1"), QStringLiteral("Fraccao"), 1, 1, 1, 1);
+    ASSERT_TRUE(condominiums::FractionDeletion::remove(session(), QStringLiteral("C1"), QStringLiteral("  F2")).isDone());
+
+    EXPECT_EQ(r.save(), records::Result::refused(records::Refusal(txt::FraccaoInexistente)));
+    EXPECT_TRUE(stored().isEmpty());
+}

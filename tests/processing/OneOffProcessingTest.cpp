@@ -31,11 +31,15 @@ public:
     QStringList asked;
     std::vector<std::int64_t> printed;
     std::function<void(std::int64_t)> onPrint;
+    // What another workstation does while a question waits.
+    std::function<void()> whileAsked;
 
     void tell(const QString& text, MessageKind) override { told << text; }
     bool ask(const QString& text, bool) override
     {
         asked << text;
+        if (whileAsked)
+            whileAsked();
         if (answers.empty())
             return true;
         const bool a = answers.front();
@@ -247,6 +251,33 @@ TEST_P(OneOffTest, SingleIssueBillsOwnerThenTenant)
     EXPECT_EQ(n->date(u"DtVencimento"), QDate(2024, 3, 25));
     EXPECT_TRUE(n->isNull(u"Mes"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT NAviso FROM TContador")).toInt(), 2);
+}
+
+// While the confirmation waited, another workstation gave a fraction to
+// another owner and deleted its owner of before: the press bills the
+// fractions' payers as they are under its holds, never the payer gone.
+// A fraction whose share lost its payer meanwhile, billed to nobody without
+// the user's word, refuses the press.
+TEST_P(OneOffTest, ThePayersAreReadAgainUnderTheHolds)
+{
+    fraction(QStringLiteral("A"), eur("100"), ana_);
+    fraction(QStringLiteral("B"), eur("100"), rui_);
+    SetupRow::write(db(), {{QStringLiteral("ConfIns"), true}});
+    prompts_.whileAsked = [this] {
+        db().exec(QStringLiteral("UPDATE TFraccao SET CodProprietario = ? WHERE CodFraccao = ?"), {ana_, fractionCode(QStringLiteral("B"))});
+        db().exec(QStringLiteral("DELETE FROM TPagador WHERE CodPagador = ?"), {rui_});
+    };
+    ASSERT_EQ(press(unico(QStringLiteral("100"), {row("A", "60"), row("B", "40")})).outcome, OneOffOutcome::Written);
+    EXPECT_EQ(notices(), (std::vector<std::tuple<QString, std::int64_t, Money>>{{"A", ana_, eur("60")},
+                                                                                  {"B", ana_, eur("40")}}));
+
+    prompts_.whileAsked = [this] {
+        db().exec(QStringLiteral("UPDATE TFraccao SET CodProprietario = NULL WHERE CodFraccao = ?"), {fractionCode(QStringLiteral("B"))});
+    };
+    const OneOffResult r = press(unico(QStringLiteral("100"), {row("A", "60"), row("B", "40")}));
+    EXPECT_EQ(r.outcome, OneOffOutcome::Stopped);
+    EXPECT_EQ(prompts_.told.last(), texto(txt::ProcessamentoNaoLancado));
+    EXPECT_EQ(count(QStringLiteral("TProcessamento")), 1);
 }
 
 // A condominium that stopped being active after the window accepted it is

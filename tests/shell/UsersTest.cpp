@@ -248,3 +248,25 @@ TEST_P(Users, NoPasswordIsStoredInClear)
                 EXPECT_NE(part.compare(c, Qt::CaseInsensitive), 0) << c.toStdString();
     }
 }
+
+// A user an agenda task or a condominium names as the one responsible is
+// kept: its deletion is refused with the first of them, under the user's
+// row, until nothing names it.
+TEST_P(Users, AUserNamedAsResponsibleIsKept)
+{
+    test::addUser(db(), QStringLiteral("6"), QStringLiteral("Eva"), 1, QStringLiteral("x"));
+    const std::int64_t task =
+        test::RowBuilder(QStringLiteral("TAgenda")).set(QStringLiteral("CodGestor"), "6").insert(db(), QStringLiteral("CodAgenda"));
+    test::CondominiumSpec managed = test::plainCondominium(QStringLiteral("A1"), QStringLiteral("Jardins"));
+    managed.codGestor = QStringLiteral("6");
+    test::addCondominium(db(), managed);
+
+    EXPECT_EQ(UserRecord::remove(session(), QStringLiteral("6")),
+              records::Result::refused(records::Refusal(txt::ExistemTarefasNaAgendaComEste)));
+    db().exec(QStringLiteral("DELETE FROM TAgenda WHERE CodAgenda = ?"), {task});
+    EXPECT_EQ(UserRecord::remove(session(), QStringLiteral("6")),
+              records::Result::refused(records::Refusal(txt::ExistemCondominiosGeridosPorEste)));
+    db().exec(QStringLiteral("UPDATE TCondominio SET CodGestor = '0' WHERE CodCondominio = 'A1'"));
+    EXPECT_TRUE(UserRecord::remove(session(), QStringLiteral("6")).isDone());
+    EXPECT_FALSE(UserRecord::load(db(), QStringLiteral("6")));
+}
