@@ -27,6 +27,12 @@ protected:
         for (const char* key : {"Recibo", "Credito", "Aviso"})
             test::setRights(db(), QStringLiteral("U1"), QString::fromLatin1(key), 1, 1, 1, 1);
         test::budget2024(db(), QStringLiteral("A"));
+        test::RowBuilder(QStringLiteral("TProcessamento"))
+            .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
+            .set(QStringLiteral("Exercicio"), QStringLiteral("2024"))
+            .set(QStringLiteral("TipoProc"), QStringLiteral("O"))
+            .set(QStringLiteral("Descricao"), QStringLiteral("Quotas 2024"))
+            .insert(db(), QStringLiteral("CodProcessamento"));
         // No irregularities window over the receiving window: the keys stay in it.
         SetupRow::write(db(), {{QStringLiteral("AlertaSeguro"), false},
                                {QStringLiteral("AlertaContencioso"), false},
@@ -114,6 +120,16 @@ TEST_P(DocumentKeysTest, EachKeyLeadsWhereTheWindowSaysAndARefusedBoxKeepsTheFoc
         {"frmAviso", {{"mkbDtEmissao", "\t"}}, "mkbDtEmissao", {"Data do documento inválida!"}},
         {"frmAviso", {{"mkbDtEmissao", "01032024\n3102\t"}}, "MkbDtVenc", {"Data do documento inválida!"}},
         {"frmAviso", {{"mkbDtEmissao", "01032024\n10032024\n"}}, "cmbProcessamento", {}},
+        // A name box completes what is typed: one Enter takes the
+        // completion, checks it and moves on.
+        {"frmCredito", {{"cmbFraccao", "1\n"}}, "cmbPagador", {}, "cmbFraccao", "1 - R/C Esq"},
+        {"frmCredito", {{"cmbFraccao", "1\n"}, {"cmbPagador", "ri\n"}}, "mkbData", {}, "cmbPagador",
+         "Rita Faria-Lopes"},
+        {"frmAviso", {{"cmbFraccao", "1\n"}}, "cmbPagador", {}, "cmbFraccao", "1 - R/C Esq"},
+        {"frmAviso", {{"cmbFraccao", "1\n"}, {"cmbPagador", "Ri\n"}}, "mkbDtEmissao", {}, "cmbPagador",
+         "Rita Faria-Lopes - Proprietário"},
+        {"frmAviso", {{"mkbDtEmissao", "01032024\n10032024\n"}, {"cmbProcessamento", "qu\n"}}, "txtDescricao", {},
+         "cmbProcessamento", "Quotas 2024"},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(std::string(c.window) + " " + c.steps.front().first + " " + c.steps.back().second);
