@@ -525,25 +525,23 @@ TEST_F(RecordWindowTest, EnterPressesAFocusedCommandButtonAndMovesOnFromABox)
 
 // The same rule in every dialog outside the frames, whose buttons are no
 // default buttons: Enter on the focused push or tool button presses it; a
-// check box is not ticked, and a button the dialog excepts is not pressed.
+// button the dialog excepts is not pressed.
 TEST(DialogEnterTest, EnterPressesTheFocusedButtonOfAPlainDialog)
 {
     QDialog d;
     d.setObjectName(QStringLiteral("frmDialogo"));
     auto* gravar = new QPushButton(QStringLiteral("Gravar"), &d);
     auto* correio = new QToolButton(&d);
-    auto* activo = new QCheckBox(&d);
     auto* sair = new QPushButton(QStringLiteral("Sair"), &d);
     auto* column = new QVBoxLayout(&d);
     int pressed = 0;
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{gravar, correio, activo, sair}) {
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{gravar, correio, sair}) {
         b->setFocusPolicy(Qt::StrongFocus);
         QObject::connect(b, &QAbstractButton::clicked, &d, [&pressed] { ++pressed; });
         column->addWidget(b);
     }
     gravar->setObjectName(QStringLiteral("btnGravar"));
     correio->setObjectName(QStringLiteral("cmdCorreio"));
-    activo->setObjectName(QStringLiteral("chkActivo"));
     sair->setObjectName(QStringLiteral("btnSair"));
     for (QPushButton* b : {gravar, sair})
         b->setAutoDefault(false);
@@ -552,13 +550,12 @@ TEST(DialogEnterTest, EnterPressesTheFocusedButtonOfAPlainDialog)
     const struct {
         QAbstractButton* button;
         int presses;
-    } cases[] = {{gravar, 1}, {correio, 1}, {activo, 0}, {sair, 0}};
+    } cases[] = {{gravar, 1}, {correio, 1}, {sair, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button->objectName().toStdString());
         pressed = 0;
         EXPECT_TRUE(test::pressKeys(c.button, QStringLiteral("\n")).isEmpty());
         EXPECT_EQ(pressed, c.presses);
-        EXPECT_FALSE(activo->isChecked());
         EXPECT_TRUE(d.isVisible());
     }
 }

@@ -368,8 +368,8 @@ TEST_P(AssemblyWindowsTest, TheAssemblyRecordsEnterMovesOnAndLimparGoesBackToThe
         const char* keys;
         const char* focused;
     } withDocument[] = {
-        {"txtFicheiro", "\n", "OLE1"},
-        {"OLE1", "\n\n", "btnDesanexar"},
+        {"txtFicheiro", "\n\n\n", "btnDesanexar"},
+        {"OLE1", "\n", "cmdFicheiro"},
         {"cmdFicheiro", "\n", "btnDesanexar"},
         {"btnDesanexar", "\n", "dtAssembleiaValor"},
     };
