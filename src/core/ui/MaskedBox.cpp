@@ -2,12 +2,46 @@
 
 #include "core/MaskedText.h"
 
+#include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 
 namespace lumiro::ui {
 
 namespace {
 const char* const kMaskProperty = "lumiroMask";
+const char* const kTypedFromStartProperty = "lumiroTypedFromStart";
+
+// A masked box entered by the keys (Tab, Enter moving on, a window moving
+// the focus there itself) takes what is typed from its first position,
+// wherever its cursor was left; a click leaves the cursor where it was put,
+// and a box whose window becomes active again (a message box closed) keeps
+// it.
+class TypedFromStart : public QObject {
+public:
+    explicit TypedFromStart(QLineEdit* box)
+        : QObject(box)
+    {
+        box->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            auto* box = static_cast<QLineEdit*>(watched);
+            switch (static_cast<QFocusEvent*>(event)->reason()) {
+            case Qt::MouseFocusReason:
+            case Qt::ActiveWindowFocusReason:
+            case Qt::PopupFocusReason:
+                break;
+            default:
+                if (!box->inputMask().isEmpty())
+                    box->setCursorPosition(0);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 } // namespace
 
 void configuraMascara(QLineEdit* box, const QString& mask)
@@ -21,6 +55,10 @@ void configuraMascara(QLineEdit* box, const QString& mask)
     // Typing replaces the position under the cursor; a click leaves the
     // cursor where it was put, so any position can be typed first.
     box->setText(QString());
+    if (!box->property(kTypedFromStartProperty).toBool()) {
+        box->setProperty(kTypedFromStartProperty, true);
+        new TypedFromStart(box);
+    }
     const QFontMetrics fm(box->font());
     box->setMinimumWidth(fm.horizontalAdvance(QString(mask.size() + 2, QLatin1Char('0'))) + 12);
 }

@@ -7,8 +7,11 @@
 // "##-##-####"; '#' a digit, anything else a literal), showing "_" in every
 // empty position and typing positionally: a digit replaces the position under
 // the cursor and the cursor moves on over the literals, so a 4 in the first
-// position and a 5 in the first decimal position give "4_,5_". The rules of
-// the texts are in core/MaskedText.h; read a box with textoMascara().
+// position and a 5 in the first decimal position give "4_,5_". A box
+// entered by the keys (Tab, Enter, a window moving the focus) takes what is
+// typed from its first position; a click leaves the cursor where it is put.
+// The rules of the texts are in core/MaskedText.h; read a box with
+// textoMascara().
 namespace lumiro::ui {
 
 // Sets a line edit up as a masked box (an empty mask removes the mask).

@@ -112,13 +112,16 @@ DateRangeFilter::DateRangeFilter(RegisterWindow* window, Options options)
     grid->addWidget(first_, row, 1);
     grid->addWidget(new QLabel(window->session().text(options.lastLabel), frame), row, 2);
     grid->addWidget(last_, row, 3);
-    if (check_ == Check::Warns) {
-        // The box keeps what was typed, and the focus until it reads.
-        for (MaskedBox* box : {first_, last_})
+    for (MaskedBox* box : {first_, last_}) {
+        if (check_ == Check::Dates || check_ == Check::Warns) {
+            // The box keeps what was typed, and the focus until it reads.
             keepsFocusUntilDate(box, [this] { window_->warn(txt::DataInvalida); });
-    } else {
-        for (MaskedBox* box : {first_, last_})
-            lumiro::ui::onLeave(box, [this, box] { return left(box); });
+        } else {
+            lumiro::ui::onLeave(box, [this, box] {
+                left(box);
+                return true;
+            });
+        }
     }
     if (check_ == Check::Pair) {
         QObject::connect(first_, &QLineEdit::returnPressed, window, [this] {
@@ -195,31 +198,13 @@ QDate DateRangeFilter::last() const
     return lumiro::ui::dateOfBox(last_);
 }
 
-bool DateRangeFilter::left(MaskedBox* box)
+void DateRangeFilter::left(MaskedBox* box)
 {
-    if (check_ == Check::Pair) {
-        const int refusal = criteria::checkDatePair(first_->maskedText(), last_->maskedText(), box == first_);
-        if (refusal != 0) {
-            window_->warn(refusal);
-            box->setMaskedText(QString());
-        }
-        return true;
-    }
-    const bool empties = check_ == Check::DatesInOrder;
-    if (!dates::readBox(box->maskedText())) {
-        window_->warn(txt::DataInvalida);
-        if (empties)
-            box->setMaskedText(QString());
-        box->setFocus();
-        return false;
-    }
-    if (empties && first().isValid() && last().isValid() && last() < first()) {
-        window_->warn(box == first_ ? txt::DataInvalidaSuperiorADataDe_10659
-                                    : txt::DataInvalidaInferiorADataInicial_10657);
+    const int refusal = criteria::checkDatePair(first_->maskedText(), last_->maskedText(), box == first_);
+    if (refusal != 0) {
+        window_->warn(refusal);
         box->setMaskedText(QString());
-        return false;
     }
-    return true;
 }
 
 bool DateRangeFilter::read()

@@ -91,11 +91,13 @@ public:
         // A box left, or read, that holds no date is refused, the focus
         // kept there.
         Dates,
-        // The same, the box emptied; a last day before the first is refused
-        // as either box is left, that box emptied.
+        // The pair's check as a box is left (criteria::checkDatePair): a
+        // text that is not a date, or a first day after the last, is
+        // warned of and emptied, and the box may be left. A read refuses a
+        // box that holds no date, emptied and the focus on it; Enter as
+        // the options say.
         DatesInOrder,
-        // The pair's check as a box is left (criteria::checkDatePair): its
-        // warning, the box emptied, and the box may be left; Enter in the
+        // The pair's check as a box is left, as DatesInOrder; Enter in the
         // first box moves to the last unless the pair refused it. A read
         // refuses a box whose text is not a date; blank boxes read as no
         // limit.
@@ -139,7 +141,8 @@ public:
     bool read() override;
 
 private:
-    bool left(MaskedBox* box);
+    // The pair's check as `box` is left: a refused box emptied.
+    void left(MaskedBox* box);
     // Enter's order check in `box`: true after its refusal.
     bool orderRefused(MaskedBox* box);
     void firstEntered(FirstEnter action);

@@ -3,6 +3,7 @@
 #include "core/ComboValidators.h"
 #include "core/TextIds.h"
 #include "core/WindowArguments.h"
+#include "core/ui/DateTimePicker.h"
 #include "core/ui/FormBoxes.h"
 #include "core/ui/NamedCombo.h"
 #include "core/ui/Picker.h"
@@ -40,44 +41,6 @@ lumiro::ui::RecordWindow::Setup agendaSetup()
             .cancelLocation = QStringLiteral("701")};
 }
 
-// The conclusion picker, empty at its lowest value: a user who starts to
-// set an empty one (a click, a step of the keys or the wheel) starts from
-// the current day and time, never from that value.
-class ConclusionPicker : public QDateTimeEdit {
-public:
-    ConclusionPicker(QDate today, QWidget* parent) : QDateTimeEdit(parent), today_(today) {}
-
-    void stepBy(int steps) override
-    {
-        if (starting_ || startsFromNow())
-            return;
-        QDateTimeEdit::stepBy(steps);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        // The press that starts an empty picker shows the current day and
-        // time, not a step away from them; it may still open the calendar.
-        starting_ = startsFromNow();
-        QDateTimeEdit::mousePressEvent(event);
-        starting_ = false;
-    }
-
-private:
-    bool startsFromNow()
-    {
-        if (dateTime() != AgendaWindow::noConclusion())
-            return false;
-        const QTime now = QTime::currentTime();
-        setDateTime(QDateTime(today_, QTime(now.hour(), now.minute())));
-        return true;
-    }
-
-    QDate today_;
-    bool starting_ = false;
-};
-
 } // namespace
 
 QDateTime AgendaWindow::noConclusion()
@@ -94,9 +57,8 @@ AgendaWindow::AgendaWindow(Session& session, lumiro::ui::WindowRegistry* registr
     , proposed_(opening_.preset.has_value())
 {
     using lumiro::ui::named;
-    data_ = named(new QDateTimeEdit(this), QStringLiteral("dtDataAgenda"));
-    data_->setDisplayFormat(QStringLiteral("dd-MM-yyyy HH:mm"));
-    data_->setCalendarPopup(true);
+    data_ = named(new lumiro::ui::DateTimePicker(QStringLiteral("dd-MM-yyyy HH:mm"), this),
+                  QStringLiteral("dtDataAgenda"));
     accao_ = named(new lumiro::ui::NamedCombo(this), QStringLiteral("cmbAccao"));
     cmdAccao_ = named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("cmdAccao"));
     cmdAccao_->setAutoDefault(false);
@@ -112,12 +74,15 @@ AgendaWindow::AgendaWindow(Session& session, lumiro::ui::WindowRegistry* registr
     for (const Cycle& c : cycles())
         ciclo_->addItem(session.text(c.textId));
     concluida_ = named(new QCheckBox(session.text(txt::ConcluidaEm), this), QStringLiteral("chkEstado"));
-    conclusao_ = named(new ConclusionPicker(today, this), QStringLiteral("dtConclusao"));
-    conclusao_->setDisplayFormat(QStringLiteral("dd-MM-yyyy H:mm"));
-    // The picker may be left empty: its lowest value shows blank.
-    conclusao_->setMinimumDateTime(noConclusion());
-    conclusao_->setSpecialValueText(QStringLiteral(" "));
-    conclusao_->setCalendarPopup(true);
+    auto* conclusao = named(new lumiro::ui::DateTimePicker(QStringLiteral("dd-MM-yyyy H:mm"), this),
+                            QStringLiteral("dtConclusao"));
+    // The picker may be left empty: its lowest value shows blank, and a user
+    // who starts to set it starts from the current day and time.
+    conclusao->mayBeEmpty(noConclusion(), [today] {
+        const QTime now = QTime::currentTime();
+        return QDateTime(today, QTime(now.hour(), now.minute()));
+    });
+    conclusao_ = conclusao;
 
     auto* fields = new QFormLayout;
     fields->addRow(session.text(txt::DataEHora), data_);

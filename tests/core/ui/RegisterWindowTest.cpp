@@ -249,11 +249,11 @@ TEST_P(RegisterWindowTest, TheDateBoxesRefuseAsTheirCheckSays)
     };
     const Case cases[] = {
         {"a day that is not one, Dates", Check::Dates, "", "31-02-2024", {invalid}, true, false, false},
-        {"a day that is not one, DatesInOrder", Check::DatesInOrder, "", "31-02-2024", {invalid}, false, false, true},
+        {"a day that is not one, DatesInOrder", Check::DatesInOrder, "", "31-02-2024", {invalid}, false, true, true},
         {"a day that is not one, Pair", Check::Pair, "", "31-02-2024", {invalid}, false, true, true},
         {"the last before the first, Dates", Check::Dates, "10-04-2024", "05-04-2024", {}, true, true, true},
         {"the last before the first, DatesInOrder", Check::DatesInOrder, "10-04-2024", "05-04-2024", {beforeFirst},
-         false, false, true},
+         false, true, true},
         {"the last before the first, Pair", Check::Pair, "10-04-2024", "05-04-2024", {beforeFirst}, false, true, true},
         {"a day that is not one, Warns", Check::Warns, "", "31-02-2024", {invalid}, true, false, true},
         {"the last before the first, Warns", Check::Warns, "10-04-2024", "05-04-2024", {}, true, true, true},

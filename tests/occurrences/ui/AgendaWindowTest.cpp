@@ -421,6 +421,53 @@ TEST_P(AgendaWindowTest, TheTasksKeysMoveOnAndARefusedBoxKeepsTheFocus)
     EXPECT_EQ(test::focusedName(w), QStringLiteral("dtDataAgenda"));
 }
 
+// A date and time typed into the task's pickers is the one stored, typed
+// with its separators or as digits alone; the conclusion picker, empty until
+// set, takes the digits from its first position, and left empty stores a
+// concluded task with no date. The task is then saved by Enter on "Gravar".
+TEST_P(AgendaWindowTest, ADateAndTimeTypedIntoThePickersIsStored)
+{
+    const QDateTime typed(QDate(2026, 12, 16), QTime(10, 30));
+    const QDateTime today(kToday, QTime(0, 0));
+    struct Case {
+        const char* date;       // typed in the task's date, then Enter
+        const char* conclusion; // typed once "Concluída em" is ticked by Space; nullptr: not ticked
+        QDateTime data;
+        QDateTime conclusao; // invalid: stored empty
+    };
+    const Case cases[] = {
+        {"", "16-12-2026 10:30", today, typed},
+        {"", "16122026 1030", today, typed},
+        {"", "", today, {}},
+        {"16-12-2026 10:30", nullptr, typed, {}},
+        {"1-3-2026 8:05", nullptr, QDateTime(QDate(2026, 3, 1), QTime(8, 5)), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.date) + " / " + (c.conclusion ? c.conclusion : "-"));
+        db().exec(QStringLiteral("DELETE FROM TAgenda"));
+        QPointer<QWidget> w = openTask(Mode::Insert, 0);
+        const QString ticks = c.conclusion ? QStringLiteral(" \n") + QString::fromUtf8(c.conclusion) + QStringLiteral("\n\n")
+                                           : QStringLiteral("\n\n");
+        test::pressKeys(test::child<QWidget>(w, "dtDataAgenda"), QString::fromUtf8(c.date) + QStringLiteral("\nLimpezas"));
+        test::pressKeys(test::child<QWidget>(w, "chkEstado"), ticks);
+        ASSERT_EQ(tasks(), 1);
+        const db::Row r = *db().queryOne(QStringLiteral("SELECT * FROM TAgenda"));
+        EXPECT_EQ(r.date(u"Data").toString(Qt::ISODate), c.data.date().toString(Qt::ISODate));
+        EXPECT_EQ(r.text(u"Hora"), c.data.time().toString(QStringLiteral("HH:mm")));
+        EXPECT_EQ(r.integer(u"TarefaConcluida") != 0, c.conclusion != nullptr);
+        if (!c.conclusion) {
+            continue;
+        }
+        if (c.conclusao.isValid()) {
+            EXPECT_EQ(r.dateTime(u"DataConclusao").toString(Qt::ISODate), c.conclusao.toString(Qt::ISODate));
+        } else {
+            EXPECT_TRUE(r.isNull(u"DataConclusao")) << r.dateTime(u"DataConclusao").toString().toStdString();
+        }
+        // Saved from the list's insertion, the window waits for another task.
+        EXPECT_EQ(test::focusedName(w), QStringLiteral("dtDataAgenda"));
+    }
+}
+
 TEST_P(AgendaWindowTest, TheActionsAreARegisterOfTrimmedDescriptionsKeptWhileTasksNameThem)
 {
     auto* list = qobject_cast<lumiro::ui::LookupListWindow*>(

@@ -8,8 +8,10 @@
 
 #include "core/ui/ListGrid.h"
 #include "core/ui/MaskedBox.h"
+#include "support/KeyDriving.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <memory>
@@ -148,6 +150,11 @@ TEST_P(RegisterKeysTest, EnterInTheFiltersChecksMovesOnAndReadsAsEachRegisterSay
         {"frmRecibos", {a, {"mkbDtAte", "30042024"}, {"mkbDtDe", "15042024"}}, "mkbDtDe", {}, 3, "mkbDtAte"},
         {"frmRecibos", {a, {"mkbDtDe", "15042024"}, {"mkbDtAte", "10042024"}}, "mkbDtAte",
          {txt::DataInvalidaInferiorADataInicial_10657}, -1, "mkbDtAte"},
+        // Left by Tab, a date box that holds no date, or a date out of
+        // order, is emptied and lets the focus go.
+        {"frmRecibos", {a, {"mkbDtDe", "3102", true}}, "mkbDtAte", {txt::DataInvalida}, -1, "mkbDtDe"},
+        {"frmRecibos", {a, {"mkbDtAte", "10042024"}, {"mkbDtDe", "15042024", true}}, "mkbDtAte",
+         {txt::DataInvalidaSuperiorADataDe_10659}, 1, "mkbDtDe"},
         // Credits: the same order check; a blank last date lists every
         // credit; Enter in a first date that passes moves on.
         {"frmCreditos", {a, {"mkbDtDe", "15042024"}}, "mkbDtAte", {}, -1},
@@ -156,6 +163,9 @@ TEST_P(RegisterKeysTest, EnterInTheFiltersChecksMovesOnAndReadsAsEachRegisterSay
         {"frmCreditos", {a, {"mkbDtAte", "10042024"}, {"mkbDtDe", "15042024"}}, "mkbDtDe",
          {txt::DataInvalidaSuperiorADataDe_10659}, 1, "mkbDtDe"},
         {"frmCreditos", {a, {"mkbDtAte", ""}}, "mkbDtAte", {}, 3},
+        {"frmCreditos", {a, {"mkbDtAte", "3102", true}}, "Quadro", {txt::DataInvalida}, -1, "mkbDtAte"},
+        {"frmCreditos", {a, {"mkbDtDe", "15042024"}, {"mkbDtAte", "10042024", true}}, "Quadro",
+         {txt::DataInvalidaInferiorADataInicial_10657}, -1, "mkbDtAte"},
         // Notices: Enter in either date reads the list.
         {"frmAvisos", {a, {"mkbDtDe", "01042024"}}, "mkbDtDe", {}, 2},
     };
@@ -194,5 +204,25 @@ TEST_P(RegisterKeysTest, EnterInTheFiltersChecksMovesOnAndReadsAsEachRegisterSay
         w.reset();
         test::settle();
         test::prompter().disarm();
+    }
+}
+
+// A date box reached by Enter from the box before takes the digits typed
+// from its first position, as one reached by Tab does: the condominium and
+// Enter, Enter over a blank payer or fraction, then the day typed.
+TEST_P(RegisterKeysTest, ADateBoxReachedByEnterTakesTheDayTypedFromItsStart)
+{
+    const std::pair<const char*, test::KeyCase> cases[] = {
+        {"frmRecibos", {{{"CmbCondominio", "A\n\n01012026"}}, "mkbDtDe", {}, "mkbDtDe", "01-01-2026"}},
+        {"frmCreditos", {{{"CmbCondominio", "A\n\n01042024\n30042024"}}, "mkbDtAte", {}, "mkbDtAte", "30-04-2024"}},
+        {"frmAvisos", {{{"CmbCondominio", "A\n\n01042024"}}, "mkbDtDe", {}, "mkbDtDe", "01-04-2024"}},
+    };
+    for (const auto& [window, c] : cases) {
+        SCOPED_TRACE(window);
+        std::unique_ptr<QWidget> w(openRegister(window));
+        ASSERT_TRUE(w);
+        test::expectKeyCase(QPointer<QWidget>(w.get()), c);
+        w.reset();
+        test::settle();
     }
 }
