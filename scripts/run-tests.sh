@@ -15,6 +15,8 @@ fi
 build_dir=${1:-build}
 jobs=${2:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen
+# A writer that holds rows out of the one order aborts its test program.
+export LUMIRO_CHECK_HOLD_ORDER=1
 # The test that compiles each header alone runs a build of its own.
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$jobs}
 

@@ -315,7 +315,8 @@ const records::RowTable& CondominiumRecord::rowTable()
                                          .table = QStringLiteral("TCondominio"),
                                          .keyColumn = QStringLiteral("CodCondominio"),
                                          .missingText = txt::CondominioInexistente_10446,
-                                         .newKey = records::RowTable::NewKey::Typed};
+                                         .newKey = records::RowTable::NewKey::Typed,
+                                         .heldAt = records::HoldStep::Condominium};
     return table;
 }
 

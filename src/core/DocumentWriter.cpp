@@ -6,13 +6,6 @@ namespace lumiro::records {
 
 namespace {
 
-std::optional<db::Row> holdRow(db::Database& db, const DocumentRow& row)
-{
-    return db.queryOne(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(row.table, row.keyColumn)
-                           + db.dialect().forUpdate(),
-                       {row.key});
-}
-
 // The document's rows held in the one order, and its checks; the answer
 // that stops the write, or none.
 std::optional<Result> holdAndCheck(DocumentContext& c, const Document& d, const DocumentSteps& steps)
@@ -23,7 +16,7 @@ std::optional<Result> holdAndCheck(DocumentContext& c, const Document& d, const 
         for (const QString& cod : codeOrder(d.condominiums))
             holdCounters(c.db, cod);
     if (d.row) {
-        c.row = holdRow(c.db, *d.row);
+        c.row = holdRow(c.db, HoldStep::OwnRow, d.row->table, d.row->keyColumn, d.row->key);
         if (!c.row)
             return Result::missing(d.row->missingText);
     }
@@ -55,6 +48,8 @@ Result writeDocument(Session& session, const Document& d, const DocumentSteps& s
     try {
         if (steps.banner)
             steps.banner(c);
+        // A document of a run starts its holds again after the run's.
+        HoldScope scope(db);
         db::Savepoint sp(db);
         if (const std::optional<Result> stop = holdAndCheck(c, d, steps)) {
             numbering.closeBanner();

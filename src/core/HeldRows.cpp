@@ -3,14 +3,99 @@
 #include "core/EstadoCondominio.h"
 #include "core/TextIds.h"
 
+#include <QByteArray>
+
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 
 namespace lumiro::records {
 
 namespace {
 
-bool hold(db::Database& db, const QString& table, const QString& codCondominio)
+// The handler of a hold out of order, and whether the environment asked
+// for the aborting one (read once).
+std::mutex handlerMutex;
+std::function<void(const QString&)>& handlerSlot()
 {
+    static std::function<void(const QString&)> slot = [] {
+        std::function<void(const QString&)> h;
+        if (qEnvironmentVariableIntValue("LUMIRO_CHECK_HOLD_ORDER") == 1)
+            h = abortOnHoldOrderFault;
+        return h;
+    }();
+    return slot;
+}
+
+std::function<void(const QString&)> handler()
+{
+    std::lock_guard lock(handlerMutex);
+    return handlerSlot();
+}
+
+// A place in the order: the step, and for a named row its kind.
+int placeOf(HoldStep step, int kind = 0)
+{
+    return int(step) * 100 + kind;
+}
+
+QString placeName(int place)
+{
+    if (place == placeOf(HoldStep::Turn) - 1)
+        return QStringLiteral("the start of a document of a run");
+    static const char* const steps[] = {"",        "condominium", "counters",    "turn",  "own row",
+                                        "fraction", "budget",      "notice",      "credit note", "named row"};
+    const int step = place / 100;
+    QString name = QString::fromLatin1(step >= 1 && step <= 9 ? steps[step] : "?");
+    if (place % 100)
+        name += QStringLiteral(" of kind %1").arg(place % 100);
+    return name;
+}
+
+// The steps whose rows are held in code order among themselves: those not
+// protected by a condominium held first.
+bool inCodeOrder(int place)
+{
+    const int step = place / 100;
+    return step == int(HoldStep::Condominium) || step == int(HoldStep::Counters) || step == int(HoldStep::Turn)
+        || step == int(HoldStep::Named);
+}
+
+bool before(const db::Value& a, const db::Value& b)
+{
+    if (a.isInteger() && b.isInteger())
+        return a.toInt() < b.toInt();
+    return a.toText().trimmed() < b.toText().trimmed();
+}
+
+// The hold of a row of `table` noted in the transaction, after its place
+// was checked against the last one.
+void note(db::Database& db, int place, const QString& table, const db::Value& key)
+{
+    if (!db.inTransaction())
+        return;
+    db::HoldNotes& n = db.holdNotes();
+    const QString id = table + QChar(0x1f) + key.toText().trimmed();
+    if (n.held.contains(id))
+        return;
+    const db::HoldNotes::Mark mark{place, table, key};
+    const bool back = place < n.last.place
+                   || (place == n.last.place && table == n.last.table && inCodeOrder(place) && before(key, n.last.key));
+    if (back)
+        if (const auto h = handler())
+            h(QStringLiteral("%1 %2 (%3) held after %4 %5 (%6)")
+                  .arg(placeName(place), table, key.toText(), placeName(n.last.place), n.last.table, n.last.key.toText()));
+    n.held.insert(id);
+    n.last = mark;
+    if (place < placeOf(HoldStep::Turn))
+        n.lastFirst = mark;
+}
+
+bool holdByCondominium(db::Database& db, HoldStep step, const QString& table, const QString& codCondominio)
+{
+    note(db, placeOf(step), table, codCondominio.trimmed());
     return db
         .queryOne(QStringLiteral("SELECT CodCondominio FROM %1 WHERE CodCondominio = ?").arg(table)
                       + db.dialect().forUpdate(),
@@ -18,7 +103,32 @@ bool hold(db::Database& db, const QString& table, const QString& codCondominio)
         .has_value();
 }
 
+bool isNone(const db::Value& key)
+{
+    return key.isNull() || (key.isInteger() && key.toInt() == 0) || (key.isText() && key.toText().trimmed().isEmpty());
+}
+
 } // namespace
+
+NamedTable NamedTable::payer() { return {NamedKind::Payer, QStringLiteral("TPagador"), QStringLiteral("CodPagador")}; }
+NamedTable NamedTable::proxy() { return {NamedKind::Proxy, QStringLiteral("TProcurador"), QStringLiteral("CodProcurador")}; }
+NamedTable NamedTable::contact() { return {NamedKind::Contact, QStringLiteral("TContacto"), QStringLiteral("CodContacto")}; }
+NamedTable NamedTable::thirdParty() { return {NamedKind::ThirdParty, QStringLiteral("TFornecedor"), QStringLiteral("CodFornecedor")}; }
+NamedTable NamedTable::entityType() { return {NamedKind::EntityType, QStringLiteral("TTipo"), QStringLiteral("CodTipo")}; }
+NamedTable NamedTable::insurer() { return {NamedKind::Insurer, QStringLiteral("TCompanhia"), QStringLiteral("CodCompanhia")}; }
+NamedTable NamedTable::heading() { return {NamedKind::Heading, QStringLiteral("TRubrica"), QStringLiteral("CodRubrica")}; }
+NamedTable NamedTable::account() { return {NamedKind::Account, QStringLiteral("contas.TConta"), QStringLiteral("CodConta")}; }
+NamedTable NamedTable::accountType()
+{
+    return {NamedKind::AccountType, QStringLiteral("contas.TTipoConta"), QStringLiteral("CodTipoConta")};
+}
+NamedTable NamedTable::litigationState()
+{
+    return {NamedKind::LitigationState, QStringLiteral("TEstadoContenc"), QStringLiteral("CodEstadoContenc")};
+}
+NamedTable NamedTable::equipment() { return {NamedKind::Equipment, QStringLiteral("TEquipamento"), QStringLiteral("CodEquipamento")}; }
+NamedTable NamedTable::action() { return {NamedKind::Action, QStringLiteral("TAccao"), QStringLiteral("CodAccao")}; }
+NamedTable NamedTable::user() { return {NamedKind::User, QStringLiteral("TUtilizador"), QStringLiteral("CodUtilizador")}; }
 
 QStringList codeOrder(const QStringList& codes)
 {
@@ -32,7 +142,7 @@ QStringList codeOrder(const QStringList& codes)
 
 bool holdCondominium(db::Database& db, const QString& codCondominio)
 {
-    return hold(db, QStringLiteral("TCondominio"), codCondominio);
+    return holdByCondominium(db, HoldStep::Condominium, QStringLiteral("TCondominio"), codCondominio);
 }
 
 QStringList holdCondominiums(db::Database& db, const QStringList& codes)
@@ -46,7 +156,7 @@ QStringList holdCondominiums(db::Database& db, const QStringList& codes)
 
 bool holdCounters(db::Database& db, const QString& codCondominio)
 {
-    return hold(db, QStringLiteral("TContador"), codCondominio);
+    return holdByCondominium(db, HoldStep::Counters, QStringLiteral("TContador"), codCondominio);
 }
 
 QStringList holdCondominiumsAndCounters(db::Database& db, const QStringList& codes)
@@ -57,13 +167,63 @@ QStringList holdCondominiumsAndCounters(db::Database& db, const QStringList& cod
     return missing;
 }
 
+void takeTurn(db::Database& db, const QString& table)
+{
+    note(db, placeOf(HoldStep::Turn), QStringLiteral("turn"), table);
+    if (const QString sql = db.dialect().turnStatement(); !sql.isEmpty())
+        db.exec(sql, {table});
+}
+
+std::optional<db::Row> holdRow(db::Database& db, HoldStep step, const QString& table, const QString& keyColumn,
+                               const db::Value& key, const QString& columns, const QString& scopeColumn,
+                               const db::Value& scope)
+{
+    db::Params params{key};
+    QString where = keyColumn + QStringLiteral(" = ?");
+    if (!scopeColumn.isEmpty()) {
+        where += QStringLiteral(" AND ") + scopeColumn + QStringLiteral(" = ?");
+        params.push_back(scope);
+    }
+    note(db, placeOf(step), table,
+         scopeColumn.isEmpty() ? key : db::Value(scope.toText().trimmed() + QChar(0x1f) + key.toText().trimmed()));
+    return db.queryOne(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns, table, where) + db.dialect().forUpdate(),
+                       params);
+}
+
 bool holdFraction(db::Database& db, const QString& codCondominio, const QString& codFraccao)
 {
-    return db
-        .queryOne(QStringLiteral("SELECT CodFraccao FROM TFraccao WHERE CodCondominio = ? AND CodFraccao = ?")
-                      + db.dialect().forUpdate(),
-                  {codCondominio.trimmed(), codFraccao})
+    return holdRow(db, HoldStep::Fraction, QStringLiteral("TFraccao"), QStringLiteral("CodFraccao"), codFraccao,
+                   QStringLiteral("CodFraccao"), QStringLiteral("CodCondominio"), codCondominio.trimmed())
         .has_value();
+}
+
+std::vector<db::Value> holdNamed(db::Database& db, const NamedTable& kind, const std::vector<db::Value>& keys,
+                                 NamedHold how)
+{
+    std::vector<db::Value> ordered;
+    for (const db::Value& k : keys)
+        if (!isNone(k) && std::find(ordered.begin(), ordered.end(), k) == ordered.end())
+            ordered.push_back(k);
+    std::sort(ordered.begin(), ordered.end(), before);
+    const QString suffix = how == NamedHold::Change ? db.dialect().forNoKeyUpdate() : db.dialect().forKeyShare();
+    std::vector<db::Value> gone;
+    for (const db::Value& k : ordered) {
+        note(db, placeOf(HoldStep::Named, int(kind.kind)), kind.table, k);
+        if (!db.queryOne(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(kind.keyColumn, kind.table) + suffix, {k}))
+            gone.push_back(k);
+    }
+    return gone;
+}
+
+bool holdNamed(db::Database& db, const NamedTable& kind, const db::Value& key, NamedHold how)
+{
+    return holdNamed(db, kind, std::vector<db::Value>{key}, how).empty();
+}
+
+FirstAnswer holdNamedOr(db::Database& db, const NamedTable& kind, const std::vector<db::Value>& keys, int missingText,
+                        NamedHold how)
+{
+    return holdNamed(db, kind, keys, how).empty() ? FirstAnswer() : FirstAnswer::missing(missingText);
 }
 
 FirstAnswer holdCondominiumFirst(db::Database& db, const QString& codCondominio, Structure structure)
@@ -73,6 +233,48 @@ FirstAnswer holdCondominiumFirst(db::Database& db, const QString& codCondominio,
     if (structure == Structure::InsertsOrDeletes && estados::structureLocked(db, codCondominio))
         return FirstAnswer(Refusal(txt::OCondominioEstaActivoNaoPode));
     return {};
+}
+
+HoldScope::HoldScope(db::Database& db)
+    : db_(db)
+{
+    if (!db.inTransaction())
+        return;
+    nested_ = true;
+    saved_ = db.holdNotes();
+    // A run that held more than condominiums and counters: the document
+    // starts after the turn. Otherwise it goes on from the run's place, its
+    // condominiums in code order after the run's.
+    db::HoldNotes& n = db.holdNotes();
+    if (n.last.place >= placeOf(HoldStep::Turn))
+        n.last = {placeOf(HoldStep::Turn) - 1, {}, {}};
+}
+
+HoldScope::~HoldScope()
+{
+    if (!nested_)
+        return;
+    // The rows the document held stay held (a savepoint released keeps
+    // them); the run goes on from its own place, or from the document's
+    // last condominium or counters row where the run had held no more.
+    db::HoldNotes& n = db_.holdNotes();
+    saved_.held.unite(n.held);
+    if (saved_.last.place < placeOf(HoldStep::Turn))
+        saved_.last = saved_.lastFirst = n.lastFirst;
+    n = std::move(saved_);
+}
+
+void checkHoldOrder(std::function<void(const QString& fault)> h)
+{
+    std::lock_guard lock(handlerMutex);
+    handlerSlot() = std::move(h);
+}
+
+void abortOnHoldOrderFault(const QString& fault)
+{
+    std::fprintf(stderr, "rows held out of the one order: %s\n", fault.toLocal8Bit().constData());
+    std::fflush(stderr);
+    std::abort();
 }
 
 } // namespace lumiro::records

@@ -1,5 +1,6 @@
 #include "Numbering.h"
 
+#include "core/HeldRows.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 
@@ -47,9 +48,8 @@ QString s(const char* latin1)
 // ends; nullopt when the row is missing or the counter is Null.
 std::optional<std::int64_t> readCounter(db::Database& db, const Kind& k, const QString& cod)
 {
-    const auto row = db.queryOne(QStringLiteral("SELECT %1 FROM TContador WHERE CodCondominio = ?").arg(s(k.counterColumn))
-                                     + db.dialect().forUpdate(),
-                                 {cod});
+    const auto row = records::holdRow(db, records::HoldStep::Counters, QStringLiteral("TContador"),
+                                      QStringLiteral("CodCondominio"), cod, s(k.counterColumn));
     if (!row || row->at(0).isNull())
         return std::nullopt;
     return row->at(0).toInt();
@@ -317,10 +317,7 @@ int Numbering::repoeContador(int tipo, const QString& cod, int nDoc)
 void Numbering::acertaContadorAvisos(const QString& cod)
 {
     db::Transaction tx(db_);
-    const auto row = db_.queryOne(QStringLiteral("SELECT NAviso FROM TContador WHERE CodCondominio = ?")
-                                      + db_.dialect().forUpdate(),
-                                  {cod});
-    if (row)
+    if (records::holdCounters(db_, cod))
         db_.exec(QStringLiteral("UPDATE TContador SET NAviso = ? WHERE CodCondominio = ?"),
                  {highestStoredNumber(db_, ContadorAviso, cod).value_or(0), cod});
     tx.commit();
@@ -332,10 +329,7 @@ void Numbering::acertaContador(int tipo, const QString& cod)
     if (!k)
         return;
     db::Transaction tx(db_);
-    const auto row = db_.queryOne(QStringLiteral("SELECT CodCondominio FROM TContador WHERE CodCondominio = ?")
-                                      + db_.dialect().forUpdate(),
-                                  {cod});
-    if (row)
+    if (records::holdCounters(db_, cod))
         log_.executaSQL(QStringLiteral("UPDATE TContador SET %1 = ? WHERE CodCondominio = ?").arg(s(k->counterColumn)),
                         {highestStoredNumber(db_, k->tipo, cod).value_or(0), cod});
     tx.commit();

@@ -1,5 +1,6 @@
 #include "RecordWriter.h"
 
+#include "core/HeldRows.h"
 #include "core/Rights.h"
 #include "core/db/RowWrite.h"
 
@@ -36,12 +37,10 @@ Refusal permission(Session& session, const RowTable& table, rights::Right right)
 }
 
 // The table's writers take their turn here, where they do.
-void takeTurn(db::Database& db, const RowTable& table)
+void turnOf(db::Database& db, const RowTable& table)
 {
-    if (!table.writersTakeTurns && table.newKey != RowTable::NewKey::Next)
-        return;
-    if (const QString sql = db.dialect().lockTable(table.table); !sql.isEmpty())
-        db.exec(sql);
+    if (table.writersTakeTurns || table.newKey == RowTable::NewKey::Next)
+        takeTurn(db, table.table);
 }
 
 // The answer of a step that holds rows first; nothing when it lets the
@@ -60,14 +59,9 @@ std::optional<Result> answered(const std::function<FirstAnswer(db::Database&)>& 
 
 } // namespace
 
-bool lockRow(db::Database& db, const RowTable& table, const RowKey& key)
+bool lockRow(db::Database& db, const RowTable& table, const RowKey& key, HoldStep step)
 {
-    db::Params params;
-    const QString where = whereOf(keyColumns(table, key), params);
-    return db
-        .queryOne(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(table.keyColumn, table.table, where)
-                      + db.dialect().forUpdate(),
-                  params)
+    return holdRow(db, step, table.table, table.keyColumn, key.value, table.keyColumn, table.scopeColumn, key.scope)
         .has_value();
 }
 
@@ -80,8 +74,8 @@ Result writeRow(Session& session, const RowTable& table, Mode mode, const RowKey
     db::Transaction tx(db);
     if (auto answer = answered(steps.first, db))
         return *answer;
-    takeTurn(db, table);
-    if (mode != Mode::Insert && !lockRow(db, table, key))
+    turnOf(db, table);
+    if (mode != Mode::Insert && !lockRow(db, table, key, table.heldAt))
         return Result::missing(table.missingText);
     if (steps.check)
         if (const Refusal r = steps.check(db))
@@ -134,8 +128,8 @@ Result removeRow(Session& session, const RowTable& table, const RowKey& key, con
         return *answer;
     // A deletion takes its turn too: it would otherwise hold its row and
     // wait for the turn of a writer waiting for that row.
-    takeTurn(db, table);
-    if (!lockRow(db, table, key))
+    turnOf(db, table);
+    if (!lockRow(db, table, key, table.heldAt))
         return Result::missing(table.removeMissingText != 0 ? table.removeMissingText : table.missingText);
     if (steps.check)
         if (const Refusal r = steps.check(db))
@@ -165,9 +159,10 @@ Result setActive(Session& session, const RowTable& table, const ActiveGroup& gro
                              const db::Value owner = db.scalar(groupOf, {key.value});
                              if (owner.isNull())
                                  return FirstAnswer::missing(table.missingText);
-                             db.queryOne(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(group.ownerKey, group.ownerTable)
-                                             + db.dialect().forUpdate(),
-                                         {owner});
+                             if (group.ownerTable == QLatin1String("TCondominio"))
+                                 holdCondominium(db, owner.toText());
+                             else
+                                 holdRow(db, HoldStep::OwnRow, group.ownerTable, group.ownerKey, owner, group.ownerKey);
                              return FirstAnswer();
                          },
                      .after =

@@ -28,6 +28,19 @@
 //     return writer.save(session, mode, form, form.codProcurador, {.check = [&](db::Database& db) {...}});
 namespace lumiro::records {
 
+// The steps of the one order in which writers hold rows (core/HeldRows.h).
+enum class HoldStep {
+    Condominium = 1,
+    Counters,
+    Turn,
+    OwnRow,
+    Fraction,
+    Budget,
+    Notice,
+    CreditNote,
+    Named,
+};
+
 // Where a record's rows live and which right writes them.
 struct RowTable {
     QString rightsKey;
@@ -60,6 +73,9 @@ struct RowTable {
     // (users and their rights: administrators only): the refusal, none to
     // go on. Empty: the right.
     std::function<Refusal(const Session&)> permission{};
+    // Where the row stands in the one order when it is held as the write's
+    // own row: a condominium's own record holds it as the condominium.
+    HoldStep heldAt = HoldStep::OwnRow;
 };
 
 // The key of one row: the key column's value, and the scope column's where
@@ -112,8 +128,8 @@ struct WriteSteps {
 };
 
 // Whether the row of `key` exists; inside a transaction that writes, its row
-// is held until the transaction ends.
-bool lockRow(db::Database& db, const RowTable& table, const RowKey& key);
+// is held until the transaction ends, at `step` of the one order.
+bool lockRow(db::Database& db, const RowTable& table, const RowKey& key, HoldStep step = HoldStep::OwnRow);
 
 // The save of a row whose columns are already known: see RecordWriter.
 Result writeRow(Session& session, const RowTable& table, Mode mode, const RowKey& key,

@@ -1,4 +1,5 @@
 #include "core/DocumentWriter.h"
+#include "core/HeldRows.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 #include "support/TwoWorkstations.h"
@@ -209,7 +210,9 @@ TEST_P(DocumentWriterTest, AFailureWhileWritingKeepsNothing)
 TEST_P(DocumentWriterTest, ADocumentRefusedInsideARunUndoesOnlyItself)
 {
     {
+        // The run holds its condominiums first, as a run does.
         db::Transaction run(db());
+        holdCondominiumsAndCounters(db(), {QStringLiteral("C1"), QStringLiteral("C2")});
         ASSERT_TRUE(writeDocument(session(), receiptOf({QStringLiteral("C1")}),
                                   datedReceipt(QStringLiteral("C1"), QDate(2024, 6, 5)))
                         .isDone());

@@ -1,6 +1,7 @@
 #include "TestDatabase.h"
 #include "TwoWorkstations.h"
 
+#include "core/HeldRows.h"
 #include "core/db/PostgresDatabase.h"
 #include "core/db/Schema.h"
 
@@ -22,6 +23,14 @@ QCoreApplication* ensureApplication()
 }
 
 namespace {
+
+// Every test program that runs writers checks the order of their holds: a
+// hold out of order aborts it, and so does one in a program it starts.
+[[maybe_unused]] const bool holdOrderChecked = [] {
+    qputenv("LUMIRO_CHECK_HOLD_ORDER", "1");
+    records::checkHoldOrder(records::abortOnHoldOrderFault);
+    return true;
+}();
 
 db::ServerAddress serverAddress(const QString& database)
 {

@@ -68,6 +68,7 @@ bool Database::enterTransaction(bool readOnly)
             beginOuter();
         rollbackOnly_ = false;
         abandoned_.reset();
+        holdNotes_ = HoldNotes{};
     }
     ++depth_;
     return outermost;

@@ -3,6 +3,7 @@
 #include "core/db/DbError.h"
 #include "core/db/Value.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -32,10 +33,21 @@ public:
     // Suffix that locks the selected rows until the transaction ends
     // (empty where the transaction already holds the write lock).
     virtual QString forUpdate() const = 0;
-    // The statement that makes the writers of a whole table take turns
-    // until the transaction ends (others still read it); empty where the
-    // transaction already holds the write lock.
-    virtual QString lockTable(const QString& table) const = 0;
+    // Suffix that holds the selected rows until the transaction ends so that
+    // their deletion (or a change of their key) waits, while other writers
+    // that hold them the same way, or alter them, do not (empty where the
+    // transaction already holds the write lock).
+    virtual QString forKeyShare() const = 0;
+    // Suffix that holds rows the transaction will change but not delete:
+    // their deletion waits, and so does another writer that changes them;
+    // those that only hold them for their key do not.
+    virtual QString forNoKeyUpdate() const = 0;
+    // The statement, taking a table's name as its one parameter, that makes
+    // the writers of that table take turns until the transaction ends: it
+    // waits only for another writer's turn on the same table, never for
+    // readers or rows; empty where the transaction already holds the write
+    // lock.
+    virtual QString turnStatement() const = 0;
     // Date arithmetic and formatting helpers used in queries.
     virtual QString yearOf(const QString& dateExpr) const = 0;
     virtual QString monthOf(const QString& dateExpr) const = 0;
@@ -54,6 +66,25 @@ public:
 // A typed value as a LIKE pattern that matches only itself: backslash, "%"
 // and "_" escaped with a backslash.
 QString likeLiteral(const QString& value);
+
+// What the writers of the open transaction noted of the rows they hold, so
+// that the one order of core/HeldRows.h can be checked as they take them;
+// emptied when the outermost transaction begins.
+struct HoldNotes {
+    // A hold's place in the order, and the row it took there.
+    struct Mark {
+        int place = 0;
+        QString table;
+        Value key;
+    };
+    Mark last;
+    // The last hold of a row that every write of a condominium takes
+    // first (its row, its counters row).
+    Mark lastFirst;
+    // Every row held so far ("table" and key): holding one again waits for
+    // nothing and may come at any point.
+    QSet<QString> held;
+};
 
 // One connection over the main and accounts databases, one transaction space.
 // Every value goes in as a bound parameter; a text holding a NUL character is
@@ -99,6 +130,8 @@ public:
 
     int transactionDepth() const { return depth_; }
     bool inTransaction() const { return depth_ > 0; }
+    // The notes of the open transaction's holds.
+    HoldNotes& holdNotes() { return holdNotes_; }
 
 protected:
     friend class Transaction;
@@ -130,6 +163,7 @@ private:
     bool enterTransaction(bool readOnly);
 
     int depth_ = 0;
+    HoldNotes holdNotes_;
     bool rollbackOnly_ = false;
     std::optional<DbError> abandoned_;
 };

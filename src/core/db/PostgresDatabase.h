@@ -22,12 +22,18 @@ public:
             .arg(column);
     }
     QString forUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
-    // Conflicts with itself and with every write of the table, not with its
-    // readers nor with rows held FOR UPDATE.
-    QString lockTable(const QString& table) const override
+    QString forKeyShare() const override { return QStringLiteral(" FOR KEY SHARE"); }
+    QString forNoKeyUpdate() const override { return QStringLiteral(" FOR NO KEY UPDATE"); }
+    // A lock of the transaction named after the table, not the table's own
+    // lock: a writer that only changes a row of the table (a receipt
+    // storing its payer's bank details) never waits for the turn, so it
+    // cannot wait for a turn whose holder waits for a row it holds.
+    QString turnStatement() const override
     {
-        return QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table);
+        return QStringLiteral("SELECT pg_advisory_xact_lock(%1, hashtext(CAST(? AS text)))").arg(kTurnLockClass);
     }
+    // The first key of every turn's lock, apart from any other advisory lock.
+    static constexpr int kTurnLockClass = 41827;
     QString yearOf(const QString& e) const override { return QStringLiteral("CAST(EXTRACT(YEAR FROM %1) AS integer)").arg(e); }
     QString monthOf(const QString& e) const override { return QStringLiteral("CAST(EXTRACT(MONTH FROM %1) AS integer)").arg(e); }
     QString dayMonthYear(const QString& e) const override { return QStringLiteral("to_char(%1, 'DD-MM-YYYY')").arg(e); }

@@ -1,0 +1,240 @@
+// The one order of the held rows: the check that refuses a hold taken out
+// of it, and what a row named by a write (held for its key) and a table's
+// turn wait for, on both engines.
+#include "core/HeldRows.h"
+#include "core/TextIds.h"
+#include "support/Fixtures.h"
+#include "support/TestDatabase.h"
+#include "support/TwoWorkstations.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <future>
+#include <vector>
+
+using namespace lumiro;
+
+namespace held_rows_test {
+
+class HeldRowsTest : public test::EngineTest {
+protected:
+    void seed() override
+    {
+        test::addCondominium(db(), {.codigo = QStringLiteral("C1")});
+        test::addCondominium(db(), {.codigo = QStringLiteral("C2"), .nome = QStringLiteral("Outro")});
+        test::addFraction(db(), QStringLiteral("C1"), {.codigo = QStringLiteral("A")});
+        budget_ = test::addBudget(db(), QStringLiteral("C1"),
+                                  {.periodo = QStringLiteral("2024"), .inicio = QDate(2024, 1, 1), .fim = QDate(2024, 12, 31)});
+        payer3_ = test::addPayer(db(), QStringLiteral("Ana"));
+        payer7_ = test::addPayer(db(), QStringLiteral("Rui"));
+        supplier_ = db().insert(QStringLiteral("INSERT INTO TFornecedor (Nome) VALUES (?)"), {QStringLiteral("Luz")},
+                                QStringLiteral("CodFornecedor"));
+        // The faults are counted here while a test runs, instead of aborting.
+        records::checkHoldOrder([this](const QString& fault) { faults_ << fault; });
+    }
+    void TearDown() override { records::checkHoldOrder(records::abortOnHoldOrderFault); }
+
+    // The faults a sequence of holds met, in one transaction.
+    QStringList faultsOf(const std::function<void(db::Database&)>& holds)
+    {
+        faults_.clear();
+        db::Transaction tx(db());
+        holds(db());
+        tx.commit();
+        return faults_;
+    }
+
+    std::int64_t budget_ = 0, payer3_ = 0, payer7_ = 0, supplier_ = 0;
+    QStringList faults_;
+};
+LUMIRO_BOTH_ENGINES(HeldRowsTest);
+
+// Each row: the holds of one writer, and whether one of them went back in
+// the order.
+TEST_P(HeldRowsTest, AHoldThatGoesBackInTheOrderIsAFault)
+{
+    const auto condominium = [](const char* c) { return [c](db::Database& d) { records::holdCondominium(d, QString::fromLatin1(c)); }; };
+    const auto counters = [](const char* c) { return [c](db::Database& d) { records::holdCounters(d, QString::fromLatin1(c)); }; };
+    const auto fraction = [](db::Database& d) { records::holdFraction(d, QStringLiteral("C1"), QStringLiteral("A")); };
+    const auto turn = [](db::Database& d) { records::takeTurn(d, QStringLiteral("TPagador")); };
+    const auto own = [](db::Database& d) {
+        records::holdRow(d, records::HoldStep::OwnRow, QStringLiteral("TCondominio"), QStringLiteral("CodCondominio"), QStringLiteral("C2"));
+    };
+    const auto payer = [this](std::vector<db::Value> keys) {
+        return [keys](db::Database& d) { records::holdNamed(d, records::NamedTable::payer(), keys); };
+    };
+    const auto supplier = [this](db::Database& d) { records::holdNamed(d, records::NamedTable::thirdParty(), db::Value(supplier_)); };
+    struct Case {
+        const char* what;
+        std::vector<std::function<void(db::Database&)>> holds;
+        bool fault;
+    } cases[] = {
+        {"the whole order", {condominium("C1"), counters("C1"), turn, own, fraction, payer({payer7_}), supplier}, false},
+        {"a step skipped", {condominium("C1"), fraction, supplier}, false},
+        {"condominiums in code order", {condominium("C1"), condominium("C2")}, false},
+        {"condominiums against code order", {condominium("C2"), condominium("C1")}, true},
+        {"counters before their condominium", {counters("C1"), condominium("C1")}, true},
+        {"a turn after the own row", {own, turn}, true},
+        {"a fraction after a named row", {condominium("C1"), payer({payer3_}), fraction}, true},
+        {"payers given in any order, held in code order", {payer({payer7_, payer3_})}, false},
+        {"payers held one by one against code order", {payer({payer7_}), payer({payer3_})}, true},
+        {"a payer after a third party", {supplier, payer({payer3_})}, true},
+        {"a row held again later", {condominium("C1"), fraction, payer({payer3_}), condominium("C1"), fraction}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList faults = faultsOf([&](db::Database& d) {
+            for (const auto& h : c.holds)
+                h(d);
+        });
+        EXPECT_EQ(!faults.isEmpty(), c.fault) << faults.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// A run holds its condominiums, their counters and its budgets, then writes
+// documents: each starts again at its own row, but may hold no condominium
+// the run did not; once it ends the run is back at its own place.
+TEST_P(HeldRowsTest, EachDocumentOfARunStartsAgainAfterTheRunsHolds)
+{
+    const auto run = [&](const std::function<void(db::Database&)>& document, const std::function<void(db::Database&)>& after) {
+        return faultsOf([&](db::Database& d) {
+            records::holdCondominiumsAndCounters(d, {QStringLiteral("C1")});
+            records::holdRow(d, records::HoldStep::Budget, QStringLiteral("TOrcamento"), QStringLiteral("CodOrcamento"), budget_);
+            for (int i = 0; i < 2; ++i) {
+                records::HoldScope scope(d);
+                document(d);
+            }
+            if (after)
+                after(d);
+        });
+    };
+    EXPECT_TRUE(run(
+                    [&](db::Database& d) {
+                        records::holdCondominium(d, QStringLiteral("C1"));
+                        records::holdFraction(d, QStringLiteral("C1"), QStringLiteral("A"));
+                        records::holdNamed(d, records::NamedTable::payer(), db::Value(payer3_));
+                    },
+                    {})
+                    .isEmpty());
+    EXPECT_FALSE(run([](db::Database& d) { records::holdCondominium(d, QStringLiteral("C2")); }, {}).isEmpty());
+    EXPECT_FALSE(run([](db::Database&) {},
+                     [](db::Database& d) { records::holdFraction(d, QStringLiteral("C1"), QStringLiteral("A")); })
+                     .isEmpty());
+}
+
+// A new transaction starts the order again.
+TEST_P(HeldRowsTest, EveryTransactionStartsTheOrderAgain)
+{
+    EXPECT_TRUE(faultsOf([&](db::Database& d) { records::holdNamed(d, records::NamedTable::payer(), db::Value(payer7_)); }).isEmpty());
+    EXPECT_TRUE(faultsOf([&](db::Database& d) { records::holdCondominium(d, QStringLiteral("C2")); }).isEmpty());
+}
+
+// A row named by a write is held for its key: its deletion, which holds it
+// whole, waits for the write and then finds the document naming it; the
+// write that comes after the deletion finds it gone. Either way no document
+// names a payer that is not there.
+TEST_P(HeldRowsTest, TheDeletionOfANamedRowWaitsForTheWriteThatNamesIt)
+{
+    auto a = test::workstation(folder(), session().userCode);
+    auto b = test::workstation(folder(), session().userCode);
+    const auto nameIt = [](std::int64_t payer) {
+        return [payer](Session& s) {
+            db::Transaction tx(s.db());
+            if (!records::holdNamed(s.db(), records::NamedTable::payer(), db::Value(payer)))
+                return QStringLiteral("gone");
+            test::addNotice(s.db(), QStringLiteral("C1"), {.dtEmissao = QDate(2024, 1, 2), .numero = 1, .pagador = payer});
+            tx.commit();
+            return QStringLiteral("named");
+        };
+    };
+    const auto deleteIt = [](std::int64_t payer) {
+        return [payer](Session& s) {
+            db::Transaction tx(s.db());
+            if (!records::holdRow(s.db(), records::HoldStep::OwnRow, QStringLiteral("TPagador"), QStringLiteral("CodPagador"), payer))
+                return QStringLiteral("gone");
+            if (s.db().scalar(QStringLiteral("SELECT COUNT(*) FROM TAviso WHERE CodPagador = ?"), {payer}).toInt() > 0)
+                return QStringLiteral("refused");
+            s.db().exec(QStringLiteral("DELETE FROM TPagador WHERE CodPagador = ?"), {payer});
+            tx.commit();
+            return QStringLiteral("deleted");
+        };
+    };
+    constexpr int kRounds = 10;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        const std::int64_t p = test::addPayer(db(), QStringLiteral("Pagador %1").arg(round));
+        const bool nameFirst = round % 2 == 0;
+        const auto [named, deleted] = test::raceEitherWay(nameFirst, a, b, nameIt(p), deleteIt(p));
+        if (nameFirst) {
+            EXPECT_EQ(named, QStringLiteral("named"));
+            EXPECT_EQ(deleted, QStringLiteral("refused"));
+        } else {
+            EXPECT_EQ(deleted, QStringLiteral("deleted"));
+            EXPECT_EQ(named, QStringLiteral("gone"));
+        }
+    }
+    EXPECT_EQ(test::countOf(db(), QStringLiteral("SELECT COUNT(*) FROM TAviso WHERE CodPagador NOT IN "
+                                                 "(SELECT CodPagador FROM TPagador)")),
+              0);
+}
+
+// Two writes naming one row do not wait for each other, and neither does a
+// write that changes a row of a table whose writers take turns wait for
+// the turn. Each first side below holds, then waits on the server for the
+// second to end before it commits: a second that waited for it would end
+// in the server's lock error instead.
+TEST_P(HeldRowsTest, NamingARowOrChangingItWaitsForNoTurn)
+{
+    auto a = test::workstation(folder(), session().userCode);
+    auto b = test::workstation(folder(), session().userCode);
+    const bool server = GetParam() == db::Backend::Postgres;
+    struct Case {
+        const char* what;
+        std::function<void(db::Database&)> first;
+        std::function<void(db::Database&)> second;
+    } cases[] = {
+        {"two writes naming one payer", [this](db::Database& d) { records::holdNamed(d, records::NamedTable::payer(), db::Value(payer3_)); },
+         [this](db::Database& d) { records::holdNamed(d, records::NamedTable::payer(), db::Value(payer3_)); }},
+        {"a turn, and a change of one of the table's rows",
+         [](db::Database& d) { records::takeTurn(d, QStringLiteral("TPagador")); },
+         [this](db::Database& d) {
+             records::holdNamed(d, records::NamedTable::payer(), db::Value(payer3_), records::NamedHold::Change);
+             d.exec(QStringLiteral("UPDATE TPagador SET Banco = 'X' WHERE CodPagador = ?"), {payer3_});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::promise<void> secondEnded;
+        std::shared_future<void> ended = secondEnded.get_future().share();
+        const auto [first, second] = test::race(
+            a, b,
+            [&](Session& s) {
+                db::Transaction tx(s.db());
+                c.first(s.db());
+                s.db().scalar(QStringLiteral("SELECT 1"));
+                if (server)
+                    ended.wait();
+                tx.commit();
+                return QStringLiteral("done");
+            },
+            [&](Session& s) {
+                struct Ended {
+                    std::promise<void>& p;
+                    ~Ended() { p.set_value(); }
+                } atEnd{secondEnded};
+                try {
+                    db::Transaction tx(s.db());
+                    c.second(s.db());
+                    tx.commit();
+                    return QStringLiteral("done");
+                } catch (const std::exception& e) {
+                    return QStringLiteral("error: ") + QString::fromUtf8(e.what());
+                }
+            });
+        EXPECT_EQ(first, QStringLiteral("done"));
+        EXPECT_EQ(second, QStringLiteral("done"));
+    }
+}
+
+} // namespace held_rows_test
