@@ -265,6 +265,8 @@ void RecordWindow::browse(records::Browser::Move (records::Browser::*move)())
     run(setup_.browseLocation, [&] {
         if (setup_.browsingShowsReadOnly)
             editable_ = false;
+        if (setup_.browsedCaption != 0)
+            setWindowTitle(session_.text(setup_.browsedCaption));
         beforeBrowsing();
         clearForm();
         const records::Browser::Move m = (browser_.*move)();

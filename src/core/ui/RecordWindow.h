@@ -81,6 +81,7 @@ public:
         bool cancelButton = true; // Buttons: "Cancelar" between "Eliminar" and "Sair"
         bool browsing = true; // the navigation toolbar in alter and consult
         bool browsingShowsReadOnly = true; // a browsed row is only shown
+        int browsedCaption = 0; // the caption once a browsing command is used (0: the mode's stays)
         QString firstRowSuffix{}; // "!" after "Primeiro registo"
         int emptyListText = 0; // opened on no rows: this warning (0: as a missing row)
         int missingText = 0; // the row to show is gone (0: the last row is current, no warning)

@@ -262,6 +262,40 @@ TEST_P(InsuranceWindowsTest, ThePolicyRecordFromTheCondominiumAndFromTheList)
               0);
 }
 
+// A navigation button turns the policy record, opened to alter or to
+// consult, into a consultation of the policy reached, and its caption says
+// so.
+TEST_P(InsuranceWindowsTest, ANavigationButtonLeavesThePolicyRecordConsultingUnderItsCaption)
+{
+    const std::int64_t first = addPolicy(db(), {.companhia = fidelidade, .nApolice = QStringLiteral("AP-1")});
+    addPolicy(db(), {.companhia = tranquilidade, .nApolice = QStringLiteral("AP-2")});
+    auto* list = open<PolicyListWindow>(QStringLiteral("frmSeguros"), {});
+    ASSERT_TRUE(list);
+    const struct {
+        const char* opened;   // the list's command, or a double click
+        const char* caption;  // before the navigation
+    } cases[] = {{"Alterar", "Alterar seguro"}, {nullptr, "Consultar Seguro"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const int row = list->grid()->rowOfKey(QString::number(first));
+        list->grid()->selectRow(row);
+        if (c.opened)
+            cmd(list, c.opened)->trigger();
+        else
+            emit list->grid()->rowActivated(row);
+        auto* rec = qobject_cast<PolicyWindow*>(list->record());
+        ASSERT_TRUE(rec);
+        EXPECT_EQ(rec->windowTitle(), QString::fromUtf8(c.caption));
+        cmd(rec, "Seguinte")->trigger();
+        EXPECT_EQ(test::child<QLineEdit>(rec, "txtNApolice")->text(), QStringLiteral("AP-2"));
+        EXPECT_EQ(rec->windowTitle(), QStringLiteral("Consultar seguro"));
+        EXPECT_FALSE(cmd(rec, "Gravar")->isEnabled());
+        EXPECT_FALSE(test::child<QLineEdit>(rec, "txtNApolice")->isEnabled());
+        rec->close();
+        ASSERT_TRUE(closes(list));
+    }
+}
+
 TEST_P(InsuranceWindowsTest, ThePolicyRecordsCombosOfferTheNamesOfNowAndRefuseOthersAsTheyAreLeft)
 {
     auto* list = open<PolicyListWindow>(QStringLiteral("frmSeguros"), {});
