@@ -186,30 +186,33 @@ TEST_P(BudgetRacesTest, EveryRaceEndsWithARefusalOrBothWritesDoneRight)
         return f;
     };
 
+    // A round's condominium with two insured fractions, a policy and its
+    // active update, a share row of the update for each fraction.
+    const auto insuredCondominium = [&](db::Database& db, int round) {
+        const QString c = condominiumOf(round);
+        const std::int64_t zone = addZone(db, c, {.nome = QStringLiteral("Z"), .permilagem = eur("1000")});
+        for (const char* f : {"   1", "   2"})
+            addInsuredFraction(db, c, {.codigo = QString::fromLatin1(f), .permilagem = eur("500"), .quotaSeg = eur("50")},
+                               zone);
+        rows.policy = addPolicy(db, {.condominio = c, .companhia = addInsurer(db, QStringLiteral("Seguros %1").arg(round))});
+        rows.update = addUpdate(db, rows.policy, "01-01-2024", "31-12-2024", "100", true);
+        for (const char* f : {"   1", "   2"})
+            test::RowBuilder(QStringLiteral("TOrcSegFrac"))
+                .set(QStringLiteral("CodCondominio"), c)
+                .set(QStringLiteral("CodActSeguro"), rows.update)
+                .set(QStringLiteral("CodFraccao"), QString::fromLatin1(f))
+                .set(QStringLiteral("CodZona"), zone)
+                .set(QStringLiteral("CodSeguro"), rows.policy)
+                .set(QStringLiteral("Capital"), eur("500"))
+                .set(QStringLiteral("Premio"), eur("50"))
+                .insert(db);
+    };
+
     run({
         // The update's deletion takes its share rows, then the fractions'
         // values; the fraction's deletion holds the fraction, then takes its
         // share rows. They meet where each holds what the other wants next.
-        {"a policy update deleted while a fraction is deleted",
-         [&](db::Database& db, int round) {
-             const QString c = condominiumOf(round);
-             const std::int64_t zone = addZone(db, c, {.nome = QStringLiteral("Z"), .permilagem = eur("1000")});
-             for (const char* f : {"   1", "   2"})
-                 addInsuredFraction(db, c, {.codigo = QString::fromLatin1(f), .permilagem = eur("500"), .quotaSeg = eur("50")},
-                                    zone);
-             rows.policy = addPolicy(db, {.condominio = c, .companhia = addInsurer(db, QStringLiteral("Seguros %1").arg(round))});
-             rows.update = addUpdate(db, rows.policy, "01-01-2024", "31-12-2024", "100", true);
-             for (const char* f : {"   1", "   2"})
-                 test::RowBuilder(QStringLiteral("TOrcSegFrac"))
-                     .set(QStringLiteral("CodCondominio"), c)
-                     .set(QStringLiteral("CodActSeguro"), rows.update)
-                     .set(QStringLiteral("CodFraccao"), QString::fromLatin1(f))
-                     .set(QStringLiteral("CodZona"), zone)
-                     .set(QStringLiteral("CodSeguro"), rows.policy)
-                     .set(QStringLiteral("Capital"), eur("500"))
-                     .set(QStringLiteral("Premio"), eur("50"))
-                     .insert(db);
-         },
+        {"a policy update deleted while a fraction is deleted", insuredCondominium,
          [](Session& s, int round) {
              return answerOf(condominiums::FractionDeletion::remove(s, condominiumOf(round), QStringLiteral("1")));
          },
@@ -226,6 +229,37 @@ TEST_P(BudgetRacesTest, EveryRaceEndsWithARefusalOrBothWritesDoneRight)
              // The fraction left lost its values with the update.
              EXPECT_EQ(test::countOf(db, QStringLiteral("SELECT count(*) FROM TFraccao WHERE CodCondominio = ? AND QuotaSeg <> 0"),
                              {condominiumOf(round)}),
+                       0);
+         },
+         QStringLiteral("DELETE FROM TOrcSegFrac"),
+         {QStringLiteral("UPDATE TFraccao"), QStringLiteral("SELECT CodCondominio FROM TCondominio")}},
+
+        // The update's save with its split takes its share rows, then the
+        // fractions' values: the same meeting as its deletion's.
+        {"a policy update saved with its split while a fraction is deleted", insuredCondominium,
+         [](Session& s, int round) {
+             return answerOf(condominiums::FractionDeletion::remove(s, condominiumOf(round), QStringLiteral("1")));
+         },
+         [&](Session& s, int round) {
+             InsuranceSplit split = InsuranceSplit::of(s.db(), condominiumOf(round));
+             split.compute(eur("1000"), eur("120"), false);
+             const UpdateForm f{QStringLiteral("1000"), QString(), QStringLiteral("120"), QStringLiteral("01-01-2024"),
+                                QStringLiteral("31-12-2024"), QStringLiteral("__-__-____")};
+             return answerOf(
+                 PolicyUpdates::save(s, UpdateContext::ofPolicy(s.db(), rows.policy, true), rows.update, f, &split));
+         },
+         [&](db::Database& db, int round, const QString& first, const QString& second) {
+             EXPECT_EQ(first, kDone);
+             EXPECT_EQ(second, kDone);
+             // The fraction left has its share of the update, the one
+             // deleted none.
+             EXPECT_EQ(test::countOf(db, QStringLiteral("SELECT count(*) FROM TOrcSegFrac WHERE CodCondominio = ?"),
+                                     {condominiumOf(round)}),
+                       1);
+             EXPECT_EQ(test::countOf(db, QStringLiteral("SELECT count(*) FROM TOrcSegFrac s WHERE CodCondominio = ? "
+                                                        "AND NOT EXISTS (SELECT 1 FROM TFraccao f WHERE "
+                                                        "f.CodFraccao = s.CodFraccao AND f.CodCondominio = ?)"),
+                                     {condominiumOf(round), condominiumOf(round)}),
                        0);
          },
          QStringLiteral("DELETE FROM TOrcSegFrac"),
