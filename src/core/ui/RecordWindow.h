@@ -49,7 +49,9 @@ bool confirms(QWidget* parent, Session& session, records::Confirmation action, i
 //   again when altering;
 // - every step's failure handed to the error reporter with its location.
 // Enter acts as Tab, except in a multi-line box and on a command button,
-// which it presses. The window tells its list when it closes.
+// which it presses; in a name box that completes what is typed one Enter
+// takes the completion, checks it and moves on (ui::enterTakesCompletion).
+// The window tells its list when it closes.
 class RecordWindow : public QWidget {
     Q_OBJECT
 public:

@@ -15,6 +15,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "core/ui/report/ReportPresenter.h"
 #include "support/ReportTest.h"
+#include "support/KeyDriving.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -339,6 +340,17 @@ TEST_P(InsuranceWindowsTest, ThePolicyRecordsCombosOfferTheNamesOfNowAndRefuseOt
     typeAndEnter(test::child<QLineEdit>(rec, "txtNApolice"), QStringLiteral("N-1"));
     EXPECT_TRUE(test::child<QWidget>(rec, "mkbDtInicio")->hasFocus());
     test::child<lumiro::ui::MaskedBox>(rec, "mkbDtInicio")->setMaskedText(QStringLiteral("01-01-2025"));
+
+    // A part of a name as a clerk types it: one Enter takes the completion,
+    // checks it and moves on.
+    insurer->setEditText(QString());
+    EXPECT_TRUE(test::pressKeys(insurer, QStringLiteral("tr\n")).isEmpty());
+    EXPECT_EQ(insurer->currentText(), QStringLiteral("Tranquilidade"));
+    EXPECT_EQ(test::focusedName(rec), QStringLiteral("CmbCondominio"));
+    condominio->setEditText(QString());
+    EXPECT_TRUE(test::pressKeys(condominio, QStringLiteral("to\n")).isEmpty());
+    EXPECT_EQ(condominio->currentText(), QStringLiteral("Torre Lua"));
+    EXPECT_EQ(test::focusedName(rec), QStringLiteral("txtNApolice"));
     rec->close();
 }
 
