@@ -15,7 +15,7 @@
 
 using namespace lumiro;
 using namespace lumiro::condominiums;
-using namespace lumiro::test::races;
+namespace races = lumiro::test::races;
 
 namespace {
 
@@ -43,7 +43,7 @@ protected:
 
 TEST_P(ManagerRacesTest, TheManagersDeletionMeetsTheCondominiumNamingIt)
 {
-    run(folder(), db(), kUser,
+    races::run(folder(), db(), kUser,
         {{"a condominium naming a manager deleted meanwhile",
           [](db::Database& db, int round) {
               test::addUser(db, managerOf(round), QStringLiteral("Gestor %1").arg(round), 3);
@@ -52,17 +52,17 @@ TEST_P(ManagerRacesTest, TheManagersDeletionMeetsTheCondominiumNamingIt)
           [](Session& s, int round) {
               CondominiumForm f = CondominiumRecord::show(s.db(), *CondominiumRecord::read(s.db(), codeOf(round)), {});
               f.gestor = QStringLiteral("Gestor %1").arg(round);
-              return answerOf(CondominiumRecord::save(s, records::Mode::Alter, f));
+              return races::answerOf(CondominiumRecord::save(s, records::Mode::Alter, f));
           },
-          [](Session& s, int round) { return answerOf(shell::UserRecord::remove(s, managerOf(round))); },
+          [](Session& s, int round) { return races::answerOf(shell::UserRecord::remove(s, managerOf(round))); },
           [](db::Database& db, int round, const QString& saved, const QString& deletion) {
-              EXPECT_EQ(saved, kDone);
-              EXPECT_TRUE(deletion == kDone || deletion == refused(txt::ExistemCondominiosGeridosPorEste))
+              EXPECT_EQ(saved, races::kDone);
+              EXPECT_TRUE(deletion == races::kDone || deletion == races::refused(txt::ExistemCondominiosGeridosPorEste))
                   << deletion.toStdString();
               const QString stored = db.scalar(QStringLiteral("SELECT CodGestor FROM TCondominio WHERE CodCondominio = ?"),
                                                {codeOf(round)})
                                          .toText();
-              EXPECT_EQ(stored, deletion == kDone ? QStringLiteral("0") : managerOf(round));
+              EXPECT_EQ(stored, deletion == races::kDone ? QStringLiteral("0") : managerOf(round));
           }}});
 }
 
