@@ -2,6 +2,8 @@
 // where Enter, Tab, Backspace, Escape and "." lead in the occurrence record,
 // its closing window, the occurrence query, the equipment record and the
 // agenda's task, what each refusal says and which box keeps the focus.
+#include "OccurrenceWindowFirm.h"
+
 #include "core/Formats.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/NamedCombo.h"
@@ -38,15 +40,11 @@ using lumiro::test::KeyCase;
 
 namespace {
 
-class OccurrenceKeysTest : public test::EngineTest {
+class OccurrenceKeysTest : public test::OccurrenceWindowFirm {
 protected:
     void seed() override
     {
-        test::userAtWork(db(), session(), QStringLiteral("01"), QStringLiteral("Rui"),
-                         {OccurrenceRecord::rightsKey(), EquipmentRecord::rightsKey()});
-        test::addCondominium(db(), QStringLiteral("0031"), QStringLiteral("Jardim do Mar"));
-        const std::int64_t marta = test::addPayer(db(), QStringLiteral("Marta Reis"));
-        test::addFraction(db(), QStringLiteral("0031"), {.codigo = QStringLiteral("A"), .proprietario = marta});
+        OccurrenceWindowFirm::seed();
         test::RowBuilder(QStringLiteral("TTipoOcorrencia")).set(QStringLiteral("Descricao"), "Fuga de agua").insert(db());
         test::RowBuilder(QStringLiteral("TFornecedor")).set(QStringLiteral("Nome"), "Canos Lda").insert(db());
         test::RowBuilder(QStringLiteral("TTipoEquipamento")).set(QStringLiteral("Descricao"), "Elevador").insert(db());
@@ -56,20 +54,8 @@ protected:
             .set(QStringLiteral("CodCondominio"), "0031")
             .set(QStringLiteral("Descricao"), "Elevador norte")
             .insert(db());
-        occurrences::ui::registerWindows(registry_);
     }
-    void TearDown() override { open_.reset(); }
-
-    OccurrenceWindow* record(Mode mode = Mode::Insert, const QString& key = QString())
-    {
-        open_ = std::make_unique<OccurrenceWindow>(session(), &registry_, mode, QStringList{key}, key,
-                                                   QDateTime(QDate(2025, 6, 10), QTime(9, 15)));
-        EXPECT_TRUE(test::activate(open_.get()));
-        return static_cast<OccurrenceWindow*>(open_.get());
-    }
-
-    lumiro::ui::WindowRegistry registry_;
-    std::unique_ptr<QWidget> open_;
+    QStringList rightsKeys() const override { return {OccurrenceRecord::rightsKey(), EquipmentRecord::rightsKey()}; }
 };
 
 } // namespace
@@ -127,7 +113,7 @@ TEST_P(OccurrenceKeysTest, TheRecordsKeysMoveOnAndARefusedBoxKeepsTheFocus)
         if (w)
             for (QLineEdit* box : w->findChildren<QLineEdit*>())
                 box->blockSignals(true);
-        open_.reset();
+        closeWindows();
     }
 }
 
@@ -165,7 +151,7 @@ TEST_P(OccurrenceKeysTest, TheSaveRefusesInTheFormsOrderAndFocusesTheBoxConcerne
         test::settle();
         EXPECT_EQ(seen, QStringList{QString::fromUtf8(c.message)});
         EXPECT_EQ(test::focusedName(w), QString::fromLatin1(c.focused));
-        open_.reset();
+        closeWindows();
     }
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TOcorrencia")).toInt(), 0);
 }
@@ -217,9 +203,7 @@ TEST_P(OccurrenceKeysTest, TheCostIsSelectedWholeAsItIsEnteredAndCommandsPutTheF
 // focus one control before the interval's first box, on the mode box.
 TEST_P(OccurrenceKeysTest, TheQuerysDatesAreChosenAndEnteredByKeys)
 {
-    auto* w = new occurrences::ui::OccurrenceQueryWindow(session(), &registry_);
-    open_.reset(w);
-    ASSERT_TRUE(test::activate(w));
+    auto* w = keep(new occurrences::ui::OccurrenceQueryWindow(session(), &registry_));
     const QString today = formats::dataMascara(QDate::currentDate());
     QComboBox* mode = w->dateModeBox();
     lumiro::ui::MaskedBox* first = w->firstDayBox();
@@ -279,10 +263,8 @@ TEST_P(OccurrenceKeysTest, TheQuerysDatesAreChosenAndEnteredByKeys)
 TEST_P(OccurrenceKeysTest, TheEquipmentRecordsKeysAndRefusalsKeepTheFocusWhereTheyBelong)
 {
     const auto open = [this] {
-        open_ = std::make_unique<occurrences::ui::EquipmentWindow>(session(), &registry_, Mode::Insert, QStringList(),
-                                                                   QString(), QDate(2025, 6, 10));
-        EXPECT_TRUE(test::activate(open_.get()));
-        return open_.get();
+        return keep(new occurrences::ui::EquipmentWindow(session(), &registry_, Mode::Insert, QStringList(), QString(),
+                                                         now().date()));
     };
     const KeyCase cases[] = {
         {{{"cboCondominio", "0099\n"}}, "cboCondominio", {"Condomínio inexistente!"}},
@@ -313,7 +295,7 @@ TEST_P(OccurrenceKeysTest, TheEquipmentRecordsKeysAndRefusalsKeepTheFocusWhereTh
         if (w)
             for (QLineEdit* box : w->findChildren<QLineEdit*>())
                 box->blockSignals(true);
-        open_.reset();
+        closeWindows();
     }
 
     const struct {
@@ -340,7 +322,7 @@ TEST_P(OccurrenceKeysTest, TheEquipmentRecordsKeysAndRefusalsKeepTheFocusWhereTh
         test::settle();
         EXPECT_EQ(seen, QStringList{QString::fromUtf8(c.message)});
         EXPECT_EQ(test::focusedName(w), QString::fromLatin1(c.focused));
-        open_.reset();
+        closeWindows();
     }
 }
 
