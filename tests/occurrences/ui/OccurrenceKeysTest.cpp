@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -56,6 +58,49 @@ protected:
             .insert(db());
     }
     QStringList rightsKeys() const override { return {OccurrenceRecord::rightsKey(), EquipmentRecord::rightsKey()}; }
+
+    // Each row in a window `open` gives: its keys pressed and checked; the
+    // window then goes as it is, without checking the box it leaves.
+    template <std::size_t N>
+    void expectRows(const std::function<QWidget*()>& open, const KeyCase (&cases)[N])
+    {
+        for (const KeyCase& c : cases) {
+            SCOPED_TRACE(std::string(c.steps.front().first) + " " + c.steps.back().first + " " + c.steps.back().second);
+            QPointer<QWidget> w = open();
+            test::expectKeyCase(w, c);
+            if (w)
+                for (QLineEdit* box : w->findChildren<QLineEdit*>())
+                    box->blockSignals(true);
+            closeWindows();
+        }
+    }
+
+    // Boxes filled by keys, then "Gravar": the one message it shows and the
+    // box it focuses.
+    struct Save {
+        std::vector<std::pair<const char*, const char*>> typed;
+        const char* message;
+        const char* focused;
+    };
+    // Each save in a window `open` gives, with the focus first in
+    // `leaving` when one is named.
+    template <std::size_t N>
+    void expectSaves(const std::function<QWidget*()>& open, const Save (&saves)[N], const char* leaving = nullptr)
+    {
+        for (const Save& c : saves) {
+            SCOPED_TRACE(c.message);
+            QPointer<QWidget> w = open();
+            for (const auto& [box, keys] : c.typed)
+                EXPECT_TRUE(test::pressKeys(test::child<QWidget>(w, box), QString::fromUtf8(keys)).isEmpty()) << box;
+            if (leaving)
+                test::child<QWidget>(w, leaving)->setFocus();
+            const QStringList seen = test::answering(1, [&] { cmd(w, "Gravar")->trigger(); });
+            test::settle();
+            EXPECT_EQ(seen, QStringList{QString::fromUtf8(c.message)});
+            EXPECT_EQ(test::focusedName(w), QString::fromLatin1(c.focused));
+            closeWindows();
+        }
+    }
 };
 
 } // namespace
@@ -105,16 +150,7 @@ TEST_P(OccurrenceKeysTest, TheRecordsKeysMoveOnAndARefusedBoxKeepsTheFocus)
         {{{"cboCondominio", "0099\x1b"}}, "", {}},
         {{{"mskDataComunicacao", "3201\x1b"}}, "", {}},
     };
-    for (const KeyCase& c : cases) {
-        SCOPED_TRACE(std::string(c.steps.front().first) + " " + c.steps.back().second);
-        QPointer<QWidget> w = record();
-        test::expectKeyCase(w, c);
-        // The window goes as it is, without checking the box it leaves.
-        if (w)
-            for (QLineEdit* box : w->findChildren<QLineEdit*>())
-                box->blockSignals(true);
-        closeWindows();
-    }
+    expectRows([this] { return record(); }, cases);
 }
 
 // "Gravar" checks the boxes in the order of the form and focuses the box
@@ -122,11 +158,7 @@ TEST_P(OccurrenceKeysTest, TheRecordsKeysMoveOnAndARefusedBoxKeepsTheFocus)
 // notice's date and time once the intervention is filled in.
 TEST_P(OccurrenceKeysTest, TheSaveRefusesInTheFormsOrderAndFocusesTheBoxConcerned)
 {
-    const struct {
-        std::vector<std::pair<const char*, const char*>> typed; // boxes filled by keys before "Gravar"
-        const char* message;
-        const char* focused;
-    } cases[] = {
+    const Save cases[] = {
         {{}, "Condomínio é obrigatório!", "cboCondominio"},
         {{{"cboCondominio", "0031 - Jardim do Mar\t"}}, "Condómino é obrigatório!", "cboContacto"},
         {{{"cboCondominio", "0031 - Jardim do Mar\t"}, {"cboContacto", "Marta Reis\t"}},
@@ -142,17 +174,7 @@ TEST_P(OccurrenceKeysTest, TheSaveRefusesInTheFormsOrderAndFocusesTheBoxConcerne
           {"mskDatainicioInt", "02062025\t"}},
          "Não preencheu correctamente os campos de registo!", "mskHoraComunicacao"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
-        QPointer<QWidget> w = record();
-        for (const auto& [box, keys] : c.typed)
-            EXPECT_TRUE(test::pressKeys(test::child<QWidget>(w, box), QString::fromUtf8(keys)).isEmpty()) << box;
-        const QStringList seen = test::answering(1, [&] { cmd(w, "Gravar")->trigger(); });
-        test::settle();
-        EXPECT_EQ(seen, QStringList{QString::fromUtf8(c.message)});
-        EXPECT_EQ(test::focusedName(w), QString::fromLatin1(c.focused));
-        closeWindows();
-    }
+    expectSaves([this] { return record(); }, cases);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TOcorrencia")).toInt(), 0);
 }
 
@@ -287,22 +309,9 @@ TEST_P(OccurrenceKeysTest, TheEquipmentRecordsKeysAndRefusalsKeepTheFocusWhereTh
         {{{"cboFornecedor", "'"}}, "cboFornecedor", {}, "cboFornecedor", "´"},
         {{{"txtCodigo", "EQ-9\x1b"}}, "", {}},
     };
-    for (const KeyCase& c : cases) {
-        SCOPED_TRACE(std::string(c.steps.back().first) + " " + c.steps.back().second);
-        QPointer<QWidget> w = open();
-        test::expectKeyCase(w, c);
-        // The window goes as it is, without checking the box it leaves.
-        if (w)
-            for (QLineEdit* box : w->findChildren<QLineEdit*>())
-                box->blockSignals(true);
-        closeWindows();
-    }
+    expectRows(open, cases);
 
-    const struct {
-        std::vector<std::pair<const char*, const char*>> typed;
-        const char* message;
-        const char* focused;
-    } saves[] = {
+    const Save saves[] = {
         {{}, "Código é obrigatório!", "txtCodigo"},
         {{{"txtCodigo", "EQ-2"}}, "Nome é obrigatório!", "txtNome"},
         {{{"txtCodigo", "EQ-2"}, {"txtNome", "Bomba"}}, "Tipo de equipamento é obrigatório!", "cboTipoEquipamento"},
@@ -312,18 +321,7 @@ TEST_P(OccurrenceKeysTest, TheEquipmentRecordsKeysAndRefusalsKeepTheFocusWhereTh
           {"cboCondominio", "0031 - Jardim do Mar\t"}},
          "Este código já se encontra associado a outro equipamento. Por favor altere.", "txtCodigo"},
     };
-    for (const auto& c : saves) {
-        SCOPED_TRACE(c.message);
-        QPointer<QWidget> w = open();
-        for (const auto& [box, keys] : c.typed)
-            EXPECT_TRUE(test::pressKeys(test::child<QWidget>(w, box), QString::fromUtf8(keys)).isEmpty()) << box;
-        test::child<QWidget>(w, "txtLocalizacao")->setFocus();
-        const QStringList seen = test::answering(1, [&] { cmd(w, "Gravar")->trigger(); });
-        test::settle();
-        EXPECT_EQ(seen, QStringList{QString::fromUtf8(c.message)});
-        EXPECT_EQ(test::focusedName(w), QString::fromLatin1(c.focused));
-        closeWindows();
-    }
+    expectSaves(open, saves, "txtLocalizacao");
 }
 
 // The closing window: a date left that is not one says so and keeps the
