@@ -22,14 +22,33 @@
 
 namespace lumiro::test {
 
-// Gives `box` the focus (a masked box wholly selected, so that typing
-// replaces it; any other box with the cursor at its end; leaving the box
-// that had the focus may show a message too) and presses `keys` one by one
-// on whichever control has the focus by then: "\n" is Enter, "\t" Tab, "\b"
-// Backspace, "\x1b" Escape, any other character is typed. Answers every
-// message box shown on the way with its first button; returns their texts,
-// in order.
-inline QStringList pressKeys(QWidget* box, const QString& keys)
+// How the keys find the box they start in.
+enum class Entry {
+    // As Tab leaves it: a masked box wholly selected, so that typing
+    // replaces it; any other box with the cursor at its end.
+    AsItIs,
+    // Emptied by the keys first (everything selected, then Backspace), the
+    // cursor at its first position: what is typed replaces what it held.
+    Emptied,
+};
+
+// Presses `key` on whichever control has the focus by then (`fallback` when
+// none has) and runs what it set off.
+inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QWidget* fallback = nullptr)
+{
+    QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : fallback;
+    if (at)
+        QTest::keyClick(at, key, modifiers);
+    settle();
+}
+
+// Gives `box` the focus in its active window (leaving the box that had it
+// may show a message too), enters it as `entry` says and presses `keys` one
+// by one on whichever control has the focus by then: "\n" is Enter, "\t"
+// Tab, "\b" Backspace, "\x7f" Delete, "\x1b" Escape, any other character is
+// typed. Answers every message box shown on the way with its first button;
+// returns their texts, in order. focusedName() tells where the keys led.
+inline QStringList pressKeys(QWidget* box, const QString& keys, Entry entry = Entry::AsItIs)
 {
     if (QApplication::activeWindow() != box->window())
         QApplication::setActiveWindow(box->window());
@@ -37,7 +56,11 @@ inline QStringList pressKeys(QWidget* box, const QString& keys)
     answerMessageBoxes(&seen, QStringList(int(keys.size()) + 2, QString()));
     box->setFocus();
     settle();
-    if (auto* edit = qobject_cast<QLineEdit*>(box)) {
+    if (entry == Entry::Emptied) {
+        pressKey(Qt::Key_A, Qt::ControlModifier, box);
+        pressKey(Qt::Key_Backspace, Qt::NoModifier, box);
+        pressKey(Qt::Key_Home, Qt::NoModifier, box);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(box)) {
         if (edit->inputMask().isEmpty())
             edit->end(false);
         else
@@ -46,30 +69,36 @@ inline QStringList pressKeys(QWidget* box, const QString& keys)
         combo->lineEdit()->end(false);
     }
     for (const QChar c : keys) {
-        QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : box;
         switch (c.unicode()) {
-        case '\n': QTest::keyClick(at, Qt::Key_Return); break;
-        case '\t': QTest::keyClick(at, Qt::Key_Tab); break;
-        case '\b': QTest::keyClick(at, Qt::Key_Backspace); break;
-        case 0x1b: QTest::keyClick(at, Qt::Key_Escape); break;
-        default: QTest::keyClicks(at, QString(c)); break;
+        case '\n': pressKey(Qt::Key_Return, Qt::NoModifier, box); break;
+        case '\t': pressKey(Qt::Key_Tab, Qt::NoModifier, box); break;
+        case '\b': pressKey(Qt::Key_Backspace, Qt::NoModifier, box); break;
+        case 0x7f: pressKey(Qt::Key_Delete, Qt::NoModifier, box); break;
+        case 0x1b: pressKey(Qt::Key_Escape, Qt::NoModifier, box); break;
+        default:
+            QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : box, QString(c));
+            settle();
+            break;
         }
-        settle();
     }
     prompter().disarm();
     return seen;
 }
 
-// The object name of the control that has the focus ("" when none; an
-// editable combo's when its line edit has it): the application's, or the
-// last one of `window` (another window, such as a notice it opened, may be
-// the active one).
+// The object name of the control that has the focus ("" when none): the
+// application's, or the last one of `window` (another window, such as a
+// notice it opened, may be the active one). An editable combo's line edit
+// stands for its combo, and an unnamed part of a control (a grid's view)
+// for the first named control it belongs to.
 inline QString focusedName(const QWidget* window = nullptr)
 {
     QWidget* f = window ? window->focusWidget() : QApplication::focusWidget();
     if (auto* combo = f ? qobject_cast<QComboBox*>(f->parentWidget()) : nullptr; combo && combo->lineEdit() == f)
         f = combo;
-    return f ? f->objectName() : QString();
+    for (; f && f != window; f = f->parentWidget())
+        if (!f->objectName().isEmpty())
+            return f->objectName();
+    return QString();
 }
 
 // What a box shows: a combo's current text, a masked box's text with its

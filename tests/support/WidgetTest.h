@@ -281,47 +281,6 @@ inline void typeAndEnter(QWidget* box, const QString& text)
     QTest::keyClick(box, Qt::Key_Return);
 }
 
-// What keys typed into a box led to: the messages shown (each answered
-// with its first button), in order, and the object name of the control that
-// holds the focus once what they set off is done (a combo's, not its line
-// edit's).
-struct KeysOutcome {
-    QStringList messages;
-    QString focused;
-};
-
-// Gives `box` the focus in its active window, types `text` into it (its text
-// replaced; none typed when empty) and presses `key` (none for
-// Qt::Key_unknown).
-inline KeysOutcome pressIn(QWidget* box, const QString& text, Qt::Key key)
-{
-    if (QApplication::activeWindow() != box->window())
-        QApplication::setActiveWindow(box->window());
-    box->setFocus();
-    settle();
-    QStringList seen;
-    answerMessageBoxes(&seen, QStringList(8, QString()));
-    if (!text.isEmpty()) {
-        if (auto* edit = qobject_cast<QLineEdit*>(box)) {
-            // A masked box from its first position.
-            edit->setText(QString());
-            edit->setCursorPosition(0);
-        } else if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit()) {
-            combo->lineEdit()->selectAll();
-        }
-        QTest::keyClicks(box, text);
-    }
-    if (key != Qt::Key_unknown)
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, key);
-    settle();
-    prompter().disarm();
-    QWidget* f = QApplication::focusWidget();
-    // An editable combo's line edit stands for its combo.
-    if (f && qobject_cast<QLineEdit*>(f) && qobject_cast<QComboBox*>(f->parentWidget()))
-        f = f->parentWidget();
-    return {seen, f ? f->objectName() : QString()};
-}
-
 // The toolbar command (action) of a window by its object name.
 inline QAction* cmd(QWidget* w, const char* name)
 {

@@ -11,6 +11,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "core/ui/MaskedBox.h"
 #include "support/Fixtures.h"
+#include "support/KeyDriving.h"
 #include "support/WidgetTest.h"
 
 #include "MovementsWindowFirm.h"
@@ -26,7 +27,8 @@ using namespace lumiro;
 using namespace lumiro::banking;
 using namespace lumiro::banking::ui;
 using lumiro::test::euros;
-using lumiro::test::pressIn;
+using lumiro::test::focusedName;
+using lumiro::test::pressKeys;
 
 namespace {
 
@@ -57,15 +59,16 @@ TEST_P(BankingKeysTest, EnterThroughTheMovementsFilter)
     ASSERT_EQ(w->grid()->rowCount(), 2);
     auto* field = test::child<QComboBox>(w, "cmbCampo");
     field->setCurrentIndex(int(MovementFilterField::Descricao));
-    EXPECT_EQ(pressIn(field, {}, Qt::Key_Return).focused, QStringLiteral("cmbCondicao"));
-    EXPECT_EQ(pressIn(test::child<QComboBox>(w, "cmbCondicao"), {}, Qt::Key_Return).focused, QStringLiteral("txtValor"));
-    const test::KeysOutcome typed = pressIn(test::child<QLineEdit>(w, "txtValor"), QStringLiteral("Tre"), Qt::Key_Return);
-    EXPECT_EQ(typed.focused, QStringLiteral("cmdProcurar"));
-    EXPECT_TRUE(typed.messages.isEmpty());
+    pressKeys(field, QStringLiteral("\n"));
+    EXPECT_EQ(focusedName(), QStringLiteral("cmbCondicao"));
+    pressKeys(test::child<QComboBox>(w, "cmbCondicao"), QStringLiteral("\n"));
+    EXPECT_EQ(focusedName(), QStringLiteral("txtValor"));
+    EXPECT_TRUE(pressKeys(test::child<QLineEdit>(w, "txtValor"), QStringLiteral("Tre\n"), test::Entry::Emptied).isEmpty());
+    EXPECT_EQ(focusedName(), QStringLiteral("cmdProcurar"));
     EXPECT_EQ(w->grid()->rowCount(), 2);
-    pressIn(test::child<QPushButton>(w, "cmdProcurar"), {}, Qt::Key_Return);
+    pressKeys(test::child<QPushButton>(w, "cmdProcurar"), QStringLiteral("\n"));
     EXPECT_EQ(w->grid()->rowCount(), 1);
-    pressIn(test::child<QPushButton>(w, "cmdCancelarProcura"), {}, Qt::Key_Return);
+    pressKeys(test::child<QPushButton>(w, "cmdCancelarProcura"), QStringLiteral("\n"));
     EXPECT_EQ(w->grid()->rowCount(), 2);
 }
 
@@ -90,9 +93,10 @@ TEST_P(BankingKeysTest, TheMovementRecordsKeys)
         MovementWindow* r = w->record();
         ASSERT_TRUE(r);
         test::activate(r);
-        const test::KeysOutcome out = pressIn(test::child<QWidget>(r, c.box), QString::fromUtf8(c.typed), Qt::Key_Return);
-        EXPECT_EQ(out.focused, QString::fromLatin1(c.focused));
-        EXPECT_EQ(out.messages, *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList());
+        const QStringList seen =
+            pressKeys(test::child<QWidget>(r, c.box), QString::fromUtf8(c.typed) + u'\n', test::Entry::Emptied);
+        EXPECT_EQ(focusedName(), QString::fromLatin1(c.focused));
+        EXPECT_EQ(seen, *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList());
         r->close();
         test::settle();
     }
@@ -160,9 +164,10 @@ TEST_P(BankingKeysTest, TheAccountRecordsEnterOrder)
         SCOPED_TRACE(c.box);
         AccountWindow a(session(), records::Mode::Insert, {});
         test::activate(&a);
-        const test::KeysOutcome out = pressIn(test::child<QWidget>(&a, c.box), QString::fromUtf8(c.typed), Qt::Key_Return);
-        EXPECT_EQ(out.focused, QString::fromLatin1(c.focused));
-        EXPECT_EQ(out.messages, *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList());
+        const QStringList seen =
+            pressKeys(test::child<QWidget>(&a, c.box), QString::fromUtf8(c.typed) + u'\n', test::Entry::Emptied);
+        EXPECT_EQ(focusedName(), QString::fromLatin1(c.focused));
+        EXPECT_EQ(seen, *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList());
     }
 }
 
@@ -173,9 +178,9 @@ TEST_P(BankingKeysTest, TheTransfersAmountIgnoresEnter)
     lumiro::ui::WindowRegistry registry;
     TransferWindow t(session(), &registry);
     test::activate(&t);
-    const test::KeysOutcome out = pressIn(test::child<QLineEdit>(&t, "Valor"), QStringLiteral("12.5"), Qt::Key_Return);
-    EXPECT_EQ(out.focused, QStringLiteral("Valor"));
-    EXPECT_TRUE(out.messages.isEmpty()) << out.messages.join(QLatin1Char('|')).toStdString();
+    const QStringList seen = pressKeys(test::child<QLineEdit>(&t, "Valor"), QStringLiteral("12.5\n"), test::Entry::Emptied);
+    EXPECT_EQ(focusedName(), QStringLiteral("Valor"));
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(test::child<QLineEdit>(&t, "Valor")->text(), QStringLiteral("12,5"));
     EXPECT_TRUE(t.isVisible());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM contas.TMovimentos")).toInt(), 2);

@@ -1,12 +1,15 @@
 // The condominium, zone and fraction records driven by keys alone: where
 // Enter and Tab take the clerk, and which box keeps the focus after a
 // refusal.
+#include "CondominiumWindowFirm.h"
+
 #include "condominiums/CondominiumFixtures.h"
 #include "condominiums/ui/CondominiumWindow.h"
 #include "condominiums/ui/FractionWindow.h"
 #include "condominiums/ui/StructureTabs.h"
 #include "condominiums/ui/ZoneWindow.h"
 #include "core/ui/WindowRegistry.h"
+#include "support/KeyDriving.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -19,53 +22,33 @@
 
 using namespace lumiro;
 using namespace lumiro::condominiums::ui;
-using lumiro::test::pressIn;
 
 namespace {
 
-class CondominiumKeysTest : public test::EngineTest {
+class CondominiumKeysTest : public test::CondominiumWindowFirm {
 protected:
     void seed() override
     {
-        test::clerkWithRights(db(), session(), {"Condominio", "Zona", "Fraccao"});
+        CondominiumWindowFirm::seed();
         test::addCondominium(db(), QStringLiteral("A1"), QStringLiteral("Jardins"), QStringLiteral("1"));
         test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco A"));
         test::addPayer(db(), QStringLiteral("Ana Lima"));
         test::addUser(db(), QStringLiteral("2"), QStringLiteral("Marta Reis"), 1);
     }
-    void TearDown() override { record_.reset(); }
-
-    CondominiumWindow* open(records::Mode mode)
-    {
-        const bool inserting = mode == records::Mode::Insert;
-        record_ = std::make_unique<CondominiumWindow>(session(), &registry_, mode,
-                                                      inserting ? QStringList() : QStringList{QStringLiteral("A1")},
-                                                      inserting ? QString() : QStringLiteral("A1"));
-        test::activate(record_.get());
-        return record_.get();
-    }
-    void closeRecord()
-    {
-        record_.reset();
-        test::settle();
-    }
-
-    lumiro::ui::WindowRegistry registry_;
-    std::unique_ptr<CondominiumWindow> record_;
 };
 
 struct KeyCase {
     records::Mode mode;
     const char* box;
-    const char* typed;
-    Qt::Key key;
+    const char* typed; // into the emptied box, then `key`
+    const char* key;   // "\n" Enter, "\t" Tab
     const char* focused;
     const char* message; // empty: none
 };
 
 void expectCase(QWidget* window, const KeyCase& c)
 {
-    SCOPED_TRACE(std::string(c.box) + " \"" + c.typed + "\" " + QTest::toString(c.key));
+    SCOPED_TRACE(std::string(c.box) + " \"" + c.typed + "\" " + (*c.key == '\n' ? "Enter" : "Tab"));
     auto* box = test::child<QWidget>(window, c.box);
     ASSERT_TRUE(box);
     // The clerk is on the box's tab.
@@ -73,10 +56,12 @@ void expectCase(QWidget* window, const KeyCase& c)
         for (int t = 0; t < tabs->count(); ++t)
             if (tabs->widget(t)->isAncestorOf(box))
                 tabs->setCurrentIndex(t);
-    const test::KeysOutcome out = pressIn(box, QString::fromUtf8(c.typed), c.key);
-    EXPECT_EQ(out.focused, QString::fromLatin1(c.focused));
+    const QString typed = QString::fromUtf8(c.typed);
+    const QStringList seen = test::pressKeys(box, typed + QString::fromLatin1(c.key),
+                                             typed.isEmpty() ? test::Entry::AsItIs : test::Entry::Emptied);
+    EXPECT_EQ(test::focusedName(), QString::fromLatin1(c.focused));
     const QStringList expected = *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList();
-    EXPECT_EQ(out.messages, expected);
+    EXPECT_EQ(seen, expected);
 }
 
 } // namespace
@@ -86,22 +71,22 @@ TEST_P(CondominiumKeysTest, TheCondominiumRecordsKeys)
     using records::Mode;
     const KeyCase cases[] = {
         // Enter in the state goes to the name.
-        {Mode::Alter, "cmbEstado", "", Qt::Key_Return, "txtNome", ""},
+        {Mode::Alter, "cmbEstado", "", "\n", "txtNome", ""},
         // A new condominium's percentage typed, Tab and Enter go to the day
         // of issue.
-        {Mode::Insert, "mkbFRPerc", "1000", Qt::Key_Tab, "mkbEmisAviso", ""},
-        {Mode::Insert, "mkbFRPerc", "1000", Qt::Key_Return, "mkbEmisAviso", ""},
+        {Mode::Insert, "mkbFRPerc", "1000", "\t", "mkbEmisAviso", ""},
+        {Mode::Insert, "mkbFRPerc", "1000", "\n", "mkbEmisAviso", ""},
         // Refused with Enter, the box keeps the focus.
-        {Mode::Insert, "txtCodigo", "A1", Qt::Key_Return, "txtCodigo",
+        {Mode::Insert, "txtCodigo", "A1", "\n", "txtCodigo",
          "Código já existente: não é permitido repetir códigos!"},
-        {Mode::Insert, "mkbExercicio", "1979", Qt::Key_Return, "mkbExercicio", "Exercício inválido!"},
-        {Mode::Insert, "mkbDtAdmissao", "31022024", Qt::Key_Return, "mkbDtAdmissao", "Data inválida!"},
+        {Mode::Insert, "mkbExercicio", "1979", "\n", "mkbExercicio", "Exercício inválido!"},
+        {Mode::Insert, "mkbDtAdmissao", "31022024", "\n", "mkbDtAdmissao", "Data inválida!"},
         // A part of the manager's name: one Enter takes its completion and
         // moves on.
-        {Mode::Alter, "cmbGestor", "ma", Qt::Key_Return, "cmdGestor", ""},
+        {Mode::Alter, "cmbGestor", "ma", "\n", "cmdGestor", ""},
     };
     for (const KeyCase& c : cases) {
-        CondominiumWindow* rec = open(c.mode);
+        CondominiumWindow* rec = openRecord(c.mode);
         ASSERT_TRUE(rec);
         if (QString::fromLatin1(c.box) == QStringLiteral("mkbFRPerc")) {
             auto* fr = test::child<QComboBox>(rec, "cmbFR");
@@ -120,25 +105,25 @@ TEST_P(CondominiumKeysTest, TheZoneAndFractionRecordsKeys)
 {
     using records::Mode;
     const KeyCase zoneCases[] = {
-        {Mode::Insert, "txtNome", "Bloco C", Qt::Key_Return, "txtMorada", ""},
-        {Mode::Insert, "txtNome", "bloco a", Qt::Key_Return, "txtNome",
+        {Mode::Insert, "txtNome", "Bloco C", "\n", "txtMorada", ""},
+        {Mode::Insert, "txtNome", "bloco a", "\n", "txtNome",
          "Nome já existente: não é permitido repetir nomes!"},
-        {Mode::Insert, "mkbSaldoInicial", "5", Qt::Key_Return, "mkbSaldoInicialFR", ""},
+        {Mode::Insert, "mkbSaldoInicial", "5", "\n", "mkbSaldoInicialFR", ""},
     };
     const KeyCase fractionCases[] = {
-        {Mode::Insert, "cmbZona", "Bloco A", Qt::Key_Return, "cmbProprietario", ""},
+        {Mode::Insert, "cmbZona", "Bloco A", "\n", "cmbProprietario", ""},
         // A part of a name: its completion taken, checked and left at once.
-        {Mode::Insert, "cmbZona", "bl", Qt::Key_Return, "cmbProprietario", ""},
-        {Mode::Insert, "cmbProprietario", "An", Qt::Key_Return, "cmbInquilino", ""},
-        {Mode::Insert, "cmbZona", "Bloco Z", Qt::Key_Return, "cmbZona", "Dados inválidos!"},
-        {Mode::Insert, "cmbProprietario", "Rui", Qt::Key_Return, "cmbProprietario", "Registo inexistente!"},
+        {Mode::Insert, "cmbZona", "bl", "\n", "cmbProprietario", ""},
+        {Mode::Insert, "cmbProprietario", "An", "\n", "cmbInquilino", ""},
+        {Mode::Insert, "cmbZona", "Bloco Z", "\n", "cmbZona", "Dados inválidos!"},
+        {Mode::Insert, "cmbProprietario", "Rui", "\n", "cmbProprietario", "Registo inexistente!"},
         // A litigation start date opens the state box; none goes to the notes.
-        {Mode::Insert, "mkbDtInicioConten", "01022024", Qt::Key_Return, "cmbEstConten", ""},
-        {Mode::Insert, "mkbDtInicioConten", "", Qt::Key_Return, "txtObs", ""},
-        {Mode::Insert, "mkbDtInicioConten", "31022024", Qt::Key_Return, "mkbDtInicioConten", "Data inválida!"},
-        {Mode::Insert, "mkbPermilagem", "1000", Qt::Key_Return, "mkbPermilagem", "Valor inválido!"},
+        {Mode::Insert, "mkbDtInicioConten", "01022024", "\n", "cmbEstConten", ""},
+        {Mode::Insert, "mkbDtInicioConten", "", "\n", "txtObs", ""},
+        {Mode::Insert, "mkbDtInicioConten", "31022024", "\n", "mkbDtInicioConten", "Data inválida!"},
+        {Mode::Insert, "mkbPermilagem", "1000", "\n", "mkbPermilagem", "Valor inválido!"},
     };
-    CondominiumWindow* rec = open(Mode::Alter);
+    CondominiumWindow* rec = openRecord(Mode::Alter);
     ASSERT_TRUE(rec);
     StructureTabs* tabs = rec->structure();
     for (const KeyCase& c : zoneCases) {

@@ -1,3 +1,5 @@
+#include "CondominiumWindowFirm.h"
+
 #include "condominiums/CondominiumFixtures.h"
 #include "condominiums/FractionRecord.h"
 #include "condominiums/ui/CondominiumWindow.h"
@@ -26,22 +28,13 @@ using lumiro::test::typeAndEnter;
 
 namespace {
 
-class StructureWindowsTest : public test::EngineTest {
+class StructureWindowsTest : public test::CondominiumWindowFirm {
 protected:
     void seed() override
     {
-        test::clerkWithRights(db(), session(), {"Condominio", "Zona", "Fraccao"});
+        CondominiumWindowFirm::seed();
         test::addCondominium(db(), QStringLiteral("A1"), QStringLiteral("Jardins"), QStringLiteral("1"));
         db().exec(QStringLiteral("UPDATE TCondominio SET Morada = 'Rua das Flores, 3' WHERE CodCondominio = 'A1'"));
-    }
-    void TearDown() override { record_.reset(); }
-
-    CondominiumWindow* openRecord()
-    {
-        record_ = std::make_unique<CondominiumWindow>(session(), &registry_, records::Mode::Alter,
-                                                      QStringList{QStringLiteral("A1")}, QStringLiteral("A1"));
-        record_->show();
-        return record_.get();
     }
     StructureTabs* tabs() { return record_->structure(); }
     const CondominiumControls& c() { return record_->controls(); }
@@ -70,8 +63,6 @@ protected:
         return out;
     }
 
-    lumiro::ui::WindowRegistry registry_;
-    std::unique_ptr<CondominiumWindow> record_;
 };
 
 } // namespace

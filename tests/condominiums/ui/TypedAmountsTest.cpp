@@ -3,6 +3,8 @@
 // (the key beyond them is refused with the box's message), a text holding
 // more is refused at the save with nothing stored changed, and what a box
 // holds is stored exactly. A stored rate shows and saves again as itself.
+#include "CondominiumWindowFirm.h"
+
 #include "condominiums/CondominiumFixtures.h"
 #include "condominiums/CondominiumRecord.h"
 #include "condominiums/ui/CondominiumWindow.h"
@@ -29,11 +31,11 @@ using lumiro::test::cmd;
 
 namespace {
 
-class TypedAmountsTest : public test::EngineTest {
+class TypedAmountsTest : public test::CondominiumWindowFirm {
 protected:
     void seed() override
     {
-        test::clerkWithRights(db(), session(), {"Condominio", "Zona", "Fraccao"});
+        CondominiumWindowFirm::seed();
         // A condominium the record saves as it stands.
         ASSERT_TRUE(CondominiumRecord::save(session(), records::Mode::Insert,
                                             test::validForm(QStringLiteral("A1"), QStringLiteral("Jardins")))
@@ -47,16 +49,6 @@ protected:
         db().exec(QStringLiteral("UPDATE TFraccao SET Nome = 'Primeiro', CodProprietario = ?, PercOrc_Prop = ?, "
                                  "PercFr_Prop = ?, PercSeg_Prop = ?, PercExtr_Prop = ? WHERE CodCondominio = 'A1'"),
                   {owner, all, all, all, all});
-    }
-    void TearDown() override { record_.reset(); }
-
-    CondominiumWindow* openRecord()
-    {
-        record_ = std::make_unique<CondominiumWindow>(session(), &registry_, records::Mode::Alter,
-                                                      QStringList{QStringLiteral("A1")}, QStringLiteral("A1"));
-        record_->show();
-        QApplication::setActiveWindow(record_.get());
-        return record_.get();
     }
     db::Row row(const QString& sql) { return *db().queryOne(sql); }
     // A save by `trigger` that returns the message boxes it showed.
@@ -91,8 +83,6 @@ protected:
         EXPECT_EQ(row(stored).at(0).toMoney(), value) << exact;
     }
 
-    lumiro::ui::WindowRegistry registry_;
-    std::unique_ptr<CondominiumWindow> record_;
     std::int64_t zone_ = 0;
 };
 

@@ -1,6 +1,8 @@
 // The entity windows driven by keys alone: Enter through the lists' filters
 // (each list as it searches), and the record windows' Enter, Backspace, "."
 // and Escape.
+#include "EntityWindowFirm.h"
+
 #include "core/ui/WindowRegistry.h"
 #include "entities/ui/ContactWindows.h"
 #include "entities/ui/EntityWindows.h"
@@ -9,6 +11,7 @@
 #include "entities/ui/ProxyWindows.h"
 #include "entities/ui/ThirdPartyWindows.h"
 #include "support/Fixtures.h"
+#include "support/KeyDriving.h"
 #include "support/TestMailer.h"
 #include "support/WidgetTest.h"
 
@@ -21,16 +24,17 @@
 #include <gtest/gtest.h>
 
 using namespace lumiro;
-using lumiro::test::pressIn;
+using lumiro::test::focusedName;
+using lumiro::test::pressKeys;
 using lumiro::ui::ListWindow;
 
 namespace {
 
-class EntityKeysTest : public test::EngineTest {
+class EntityKeysTest : public test::EntityWindowFirm {
 protected:
     void seed() override
     {
-        test::clerkWithRights(db(), session(), {"Pagador", "Procurador", "Fornecedor", "Contacto", "Tipo"});
+        EntityWindowFirm::seed();
         for (const char* name : {"Ana Lima", "Rui Sá"}) {
             const QString n = QString::fromUtf8(name);
             test::addPayer(db(), n);
@@ -41,27 +45,8 @@ protected:
             test::RowBuilder(QStringLiteral("TTipo"))
                 .set(QStringLiteral("Descricao"), QString::fromLatin1(type))
                 .insert(db(), QStringLiteral("CodTipo"));
-        entities::ui::registerWindows(registry_, &mailer_);
     }
-    void TearDown() override { windows_.clear(); }
-
-    template <typename W>
-    W* keep(W* w)
-    {
-        windows_.emplace_back(w);
-        test::activate(w);
-        return w;
-    }
-    ListWindow* openList(const QString& name)
-    {
-        auto* w = qobject_cast<ListWindow*>(registry_.create(name, {&session(), nullptr, {}, {}, std::nullopt}));
-        EXPECT_TRUE(w) << name.toStdString();
-        return w ? keep(w) : nullptr;
-    }
-
-    test::TestMailer mailer_;
-    lumiro::ui::WindowRegistry registry_;
-    std::vector<std::unique_ptr<QWidget>> windows_;
+    QStringList rightsKeys() const override { return {"Pagador", "Procurador", "Fornecedor", "Contacto", "Tipo"}; }
 };
 
 } // namespace
@@ -93,17 +78,19 @@ TEST_P(EntityKeysTest, EnterThroughEachListsFilter)
         auto* field = test::child<QComboBox>(list, "cmbCampo");
         auto* condition = test::child<QComboBox>(list, "cmbCondicao");
         auto* value = test::child<QLineEdit>(list, "txtValor");
-        EXPECT_EQ(pressIn(field, {}, Qt::Key_Return).focused, QString::fromLatin1(l.afterField));
-        EXPECT_EQ(pressIn(condition, {}, Qt::Key_Return).focused, QString::fromLatin1(l.afterCondition));
-        const test::KeysOutcome typed = pressIn(value, QStringLiteral("Rui"), Qt::Key_Return);
-        EXPECT_EQ(typed.focused, QString::fromLatin1(l.afterValue));
-        EXPECT_TRUE(typed.messages.isEmpty()) << typed.messages.join(QLatin1Char('|')).toStdString();
+        pressKeys(field, QStringLiteral("\n"));
+        EXPECT_EQ(focusedName(), QString::fromLatin1(l.afterField));
+        pressKeys(condition, QStringLiteral("\n"));
+        EXPECT_EQ(focusedName(), QString::fromLatin1(l.afterCondition));
+        const QStringList typed = pressKeys(value, QStringLiteral("Rui\n"), test::Entry::Emptied);
+        EXPECT_EQ(focusedName(), QString::fromLatin1(l.afterValue));
+        EXPECT_TRUE(typed.isEmpty()) << typed.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(list->grid()->rowCount(), l.searchedByValue ? 1 : all);
         // Enter on the search button searches, in every list.
-        pressIn(test::child<QPushButton>(list, "cmdProcurar"), {}, Qt::Key_Return);
+        pressKeys(test::child<QPushButton>(list, "cmdProcurar"), QStringLiteral("\n"));
         EXPECT_EQ(list->grid()->rowCount(), 1);
         // ... and on the clear button clears the filter.
-        pressIn(test::child<QPushButton>(list, "cmdCancelarProcura"), {}, Qt::Key_Return);
+        pressKeys(test::child<QPushButton>(list, "cmdCancelarProcura"), QStringLiteral("\n"));
         EXPECT_EQ(list->grid()->rowCount(), all);
         EXPECT_TRUE(value->text().isEmpty());
         windows_.clear();
@@ -115,10 +102,11 @@ TEST_P(EntityKeysTest, EnterInAnUnchosenFieldStaysThere)
 {
     ListWindow* list = openList(QStringLiteral("frmPagadores"));
     ASSERT_TRUE(list);
-    pressIn(test::child<QPushButton>(list, "cmdCancelarProcura"), {}, Qt::Key_Return);
+    pressKeys(test::child<QPushButton>(list, "cmdCancelarProcura"), QStringLiteral("\n"));
     auto* field = test::child<QComboBox>(list, "cmbCampo");
     ASSERT_FALSE(test::child<QComboBox>(list, "cmbCondicao")->isEnabled());
-    EXPECT_EQ(pressIn(field, {}, Qt::Key_Return).focused, QStringLiteral("cmbCampo"));
+    pressKeys(field, QStringLiteral("\n"));
+    EXPECT_EQ(focusedName(), QStringLiteral("cmbCampo"));
 }
 
 // The record windows' keys: Backspace and "." clearing a choice, Enter
@@ -130,35 +118,35 @@ TEST_P(EntityKeysTest, RecordKeysClearChoicesMoveOnAndClose)
         Window window;
         const char* box;
         const char* typed; // into the box before the key; a combo's entry chosen first when it names one
-        Qt::Key key;
+        const char* key;   // "\n" Enter, "\b" Backspace, "\x7f" Delete, "\x1b" Escape, or typed
         const char* focused; // empty: the window closed
         const char* boxText; // the box's text after the key (a combo's)
     } cases[] = {
         // The form of address and the type are cleared, not edited.
-        {Payer, "cbTratamento", "", Qt::Key_Backspace, "cbTratamento", ""},
-        {Payer, "cbTratamento", "", Qt::Key_Delete, "cbTratamento", ""},
-        {Payer, "cmbTipo", "Limpezas", Qt::Key_Backspace, "cmbTipo", ""},
-        {ThirdParty, "cbTratamento", "", Qt::Key_Period, "cbTratamento", ""},
-        {ThirdParty, "cmbTipo", "Limpezas", Qt::Key_Backspace, "cmbTipo", ""},
-        {ThirdParty, "cmbTipo", "Limpezas", Qt::Key_Period, "cmbTipo", ""},
-        {Proxy, "cbTratamento", "", Qt::Key_Period, "cbTratamento", ""},
-        {Contact, "cmbTipo", "Limpezas", Qt::Key_Period, "cmbTipo", ""},
+        {Payer, "cbTratamento", "", "\b", "cbTratamento", ""},
+        {Payer, "cbTratamento", "", "\x7f", "cbTratamento", ""},
+        {Payer, "cmbTipo", "Limpezas", "\b", "cmbTipo", ""},
+        {ThirdParty, "cbTratamento", "", ".", "cbTratamento", ""},
+        {ThirdParty, "cmbTipo", "Limpezas", "\b", "cmbTipo", ""},
+        {ThirdParty, "cmbTipo", "Limpezas", ".", "cmbTipo", ""},
+        {Proxy, "cbTratamento", "", ".", "cbTratamento", ""},
+        {Contact, "cmbTipo", "Limpezas", ".", "cmbTipo", ""},
         // Enter moves on where the window says.
-        {ThirdParty, "txtComissao", "5", Qt::Key_Return, "txtTelefones", "5"},
-        {Contact, "cmbTipo", "Limpezas", Qt::Key_Return, "txtMoradaCont", "Limpezas"},
-        {Payer, "txtNome", "Eva Reis", Qt::Key_Return, "cmbTipo", "Eva Reis"},
+        {ThirdParty, "txtComissao", "5", "\n", "txtTelefones", "5"},
+        {Contact, "cmbTipo", "Limpezas", "\n", "txtMoradaCont", "Limpezas"},
+        {Payer, "txtNome", "Eva Reis", "\n", "cmbTipo", "Eva Reis"},
         // A part of a name: one Enter takes its completion and moves on.
-        {Payer, "cmbTipo", "li", Qt::Key_Return, "btnTipo", "Limpezas"},
-        {Payer, "cmbProcurador", "an", Qt::Key_Return, "cmdProcurador", "Ana Lima"},
-        {ThirdParty, "cmbTipo", "li", Qt::Key_Return, "btnTipo", "Limpezas"},
-        {Heading, "txtNome", "Agua", Qt::Key_Return, "mkbNOrdem", "Agua"},
+        {Payer, "cmbTipo", "li", "\n", "btnTipo", "Limpezas"},
+        {Payer, "cmbProcurador", "an", "\n", "cmdProcurador", "Ana Lima"},
+        {ThirdParty, "cmbTipo", "li", "\n", "btnTipo", "Limpezas"},
+        {Heading, "txtNome", "Agua", "\n", "mkbNOrdem", "Agua"},
         // Escape closes the record at once.
-        {ThirdParty, "txtNome", "Eva Reis", Qt::Key_Escape, "", ""},
-        {Proxy, "txtNome", "Eva Reis", Qt::Key_Escape, "", ""},
-        {Contact, "txtNomeCont", "Eva Reis", Qt::Key_Escape, "", ""},
+        {ThirdParty, "txtNome", "Eva Reis", "\x1b", "", ""},
+        {Proxy, "txtNome", "Eva Reis", "\x1b", "", ""},
+        {Contact, "txtNomeCont", "Eva Reis", "\x1b", "", ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.box) + " " + QTest::toString(c.key));
+        SCOPED_TRACE(std::string(c.box) + " \"" + c.typed + "\" key " + std::to_string(int(*c.key)));
         QWidget* w = nullptr;
         switch (c.window) {
         case Payer:
@@ -192,12 +180,13 @@ TEST_P(EntityKeysTest, RecordKeysClearChoicesMoveOnAndClose)
             // A part of a name is typed into the empty box.
             ASSERT_EQ(combo->currentText().isEmpty(), !typed.isEmpty());
         }
-        const test::KeysOutcome out = pressIn(box, typed, c.key);
-        EXPECT_TRUE(out.messages.isEmpty()) << out.messages.join(QLatin1Char('|')).toStdString();
+        const QStringList seen = pressKeys(box, typed + QString::fromLatin1(c.key),
+                                           typed.isEmpty() ? test::Entry::AsItIs : test::Entry::Emptied);
+        EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('|')).toStdString();
         if (*c.focused == '\0') {
             EXPECT_TRUE(!window || !window->isVisible());
         } else {
-            EXPECT_EQ(out.focused, QString::fromLatin1(c.focused));
+            EXPECT_EQ(focusedName(), QString::fromLatin1(c.focused));
             if (auto* combo = qobject_cast<QComboBox*>(box)) {
                 EXPECT_EQ(combo->currentText(), QString::fromUtf8(c.boxText));
             } else if (auto* edit = qobject_cast<QLineEdit*>(box)) {

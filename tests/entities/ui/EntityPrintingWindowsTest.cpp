@@ -1,5 +1,7 @@
 // The entity print and file dialog driven offscreen from the real lists, and
 // the entity reports rendered to PDF against their stored texts.
+#include "EntityWindowFirm.h"
+
 #include "entities/ui/EntityWindowParts.h"
 #include "core/ui/Picker.h"
 #include "core/WindowArguments.h"
@@ -40,29 +42,16 @@ namespace {
 
 const QDateTime kPrintedAt(QDate(2024, 5, 2), QTime(10, 15));
 
-class EntityPrintingWindowsTest : public test::EngineTest {
+class EntityPrintingWindowsTest : public test::EntityWindowFirm {
 protected:
     void seed() override
     {
-        test::clerkWithRights(db(), session(), {"Pagador", "Procurador", "Fornecedor", "Contacto"});
-        entities::ui::registerWindows(registry_);
+        EntityWindowFirm::seed();
         entities::registerReports(reports());
         f_ = test::addEntityFixture(db());
     }
-    void TearDown() override { windows_.clear(); }
+    QStringList rightsKeys() const override { return {"Pagador", "Procurador", "Fornecedor", "Contacto"}; }
 
-    template <typename W>
-    W* openList(const QString& name, const QString& mode = {}, std::any arguments = {})
-    {
-        auto* w = qobject_cast<W*>(registry_.create(name, {&session(), nullptr, mode, arguments, std::nullopt}));
-        EXPECT_TRUE(w) << name.toStdString();
-        if (!w)
-            return nullptr;
-        windows_.emplace_back(w);
-        w->show();
-        QApplication::setActiveWindow(w);
-        return w;
-    }
     // Filters a list as the user does: field, condition, value and search.
     static void search(ListWindow* list, int field, lists::Condition condition, const QString& value)
     {
@@ -87,8 +76,6 @@ protected:
     static QRadioButton* radio(QWidget* w, const char* name) { return test::child<QRadioButton>(w, name); }
 
     test::EntityFixture f_;
-    lumiro::ui::WindowRegistry registry_;
-    std::vector<std::unique_ptr<QWidget>> windows_;
 };
 LUMIRO_BOTH_ENGINES(EntityPrintingWindowsTest);
 

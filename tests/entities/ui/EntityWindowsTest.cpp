@@ -1,6 +1,8 @@
 // The entity and lookup windows driven offscreen: the menu commands and
 // their rights, a type and a heading inserted, altered and deleted, the
 // fraction record's picker, and the condominium record's contacts tab.
+#include "EntityWindowFirm.h"
+
 #include "budgets/ui/BudgetWindows.h"
 #include "condominiums/CondominiumFixtures.h"
 #include "condominiums/ui/CondominiumWindow.h"
@@ -39,32 +41,18 @@ using lumiro::ui::RecordWindow;
 
 namespace {
 
-class EntityWindowsTest : public test::EngineTest {
+class EntityWindowsTest : public test::EntityWindowFirm {
 protected:
     void seed() override
     {
-        test::clerkWithRights(db(), session(), {"Condominio", "Zona", "Fraccao", "Contacto", "Tipo", "Rubrica", "EstadoContencioso"});
-        entities::ui::registerWindows(registry_);
+        EntityWindowFirm::seed();
         budgets::ui::registerWindows(registry_);
+        // The lists open with every right.
+        listRights_ = rights::RightsRow{true, true, true, true};
     }
-    void TearDown() override { windows_.clear(); }
-
-    template <typename W>
-    W* keep(W* w)
+    QStringList rightsKeys() const override
     {
-        windows_.emplace_back(w);
-        w->show();
-        QApplication::setActiveWindow(w);
-        return w;
-    }
-    // A list built by the registry as the menu opens it, with a rights row.
-    template <typename W>
-    W* openList(const QString& name, std::optional<rights::RightsRow> row = rights::RightsRow{true, true, true, true},
-                const QString& mode = {}, std::any arguments = {})
-    {
-        auto* w = qobject_cast<W*>(registry_.create(name, {&session(), nullptr, mode, arguments, row}));
-        EXPECT_TRUE(w) << name.toStdString();
-        return w ? keep(w) : nullptr;
+        return {"Condominio", "Zona", "Fraccao", "Contacto", "Tipo", "Rubrica", "EstadoContencioso"};
     }
     static QStringList column(lumiro::ui::DataGrid* grid, int c)
     {
@@ -94,8 +82,6 @@ protected:
             .insert(db(), QStringLiteral("CodContacto"));
     }
 
-    lumiro::ui::WindowRegistry registry_;
-    std::vector<std::unique_ptr<QWidget>> windows_;
 };
 
 } // namespace
@@ -160,8 +146,8 @@ TEST_P(EntityWindowsTest, APickerListsTheNameGivenAndFollowsTheUsersRights)
     for (const char* n : {"Penhora", "Injunção", "Acordo"})
         records::LookupRecord::save(session(), entities::estadosContencioso(), records::Mode::Insert, 0, QString::fromUtf8(n));
     test::setRights(db(), QStringLiteral("1"), QStringLiteral("EstadoContencioso"), 1, 1, 0, 0);
-    auto* w = openList<ListWindow>(QStringLiteral("frmEstadosContenc"), std::nullopt, QStringLiteral("escolha"),
-                                   lumiro::windows::Picker{QStringLiteral(" penhora "), std::nullopt});
+    auto* w = openList<ListWindow>(QStringLiteral("frmEstadosContenc"), QStringLiteral("escolha"),
+                                   lumiro::windows::Picker{QStringLiteral(" penhora "), std::nullopt}, std::nullopt);
     ASSERT_TRUE(w);
     EXPECT_EQ(column(w->grid(), 1), QStringList{"Penhora"});
     EXPECT_EQ(commands(w), (std::vector<bool>{false, true, false}));

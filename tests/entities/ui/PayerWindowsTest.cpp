@@ -2,6 +2,8 @@
 // commands, the fraction record's payer picker, the payer record's checks,
 // e-mails and deletion, a payer's fractions, the proxy picker and the
 // third-party record.
+#include "EntityWindowFirm.h"
+
 #include "condominiums/CondominiumFixtures.h"
 #include "condominiums/ui/FractionWindow.h"
 #include "core/WindowArguments.h"
@@ -36,30 +38,9 @@ using lumiro::ui::ListWindow;
 
 namespace {
 
-class PayerWindowsTest : public test::EngineTest {
+class PayerWindowsTest : public test::EntityWindowFirm {
 protected:
-    void seed() override
-    {
-        test::clerkWithRights(db(), session(), {"Pagador", "Procurador", "Fornecedor", "Fraccao", "Tipo"});
-        entities::ui::registerWindows(registry_, &mailer_);
-    }
-    void TearDown() override { windows_.clear(); }
-
-    template <typename W>
-    W* keep(W* w)
-    {
-        windows_.emplace_back(w);
-        w->show();
-        QApplication::setActiveWindow(w);
-        return w;
-    }
-    template <typename W>
-    W* openList(const QString& name, const QString& mode = {}, std::any arguments = {})
-    {
-        auto* w = qobject_cast<W*>(registry_.create(name, {&session(), nullptr, mode, arguments, std::nullopt}));
-        EXPECT_TRUE(w) << name.toStdString();
-        return w ? keep(w) : nullptr;
-    }
+    QStringList rightsKeys() const override { return {"Pagador", "Procurador", "Fornecedor", "Fraccao", "Tipo"}; }
     static QStringList column(lumiro::ui::DataGrid* grid, int c)
     {
         QStringList out;
@@ -79,9 +60,6 @@ protected:
         return !list->record();
     }
 
-    test::TestMailer mailer_;
-    lumiro::ui::WindowRegistry registry_;
-    std::vector<std::unique_ptr<QWidget>> windows_;
 };
 
 } // namespace

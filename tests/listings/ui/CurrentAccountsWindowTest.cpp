@@ -1,3 +1,5 @@
+#include "ListingWindowFirm.h"
+
 #include "listings/ui/CurrentAccountsWindow.h"
 #include "listings/ui/ListingsWindows.h"
 
@@ -46,13 +48,11 @@ using lumiro::test::cmd;
 
 namespace {
 
-const QDate kToday(2025, 6, 30);
-
 // Condominium C001 "Edifício Aurora" (exercise 2025) with seven fractions,
 // "   A" to "   G", each with a notice of 2025; an active C002 and an
 // inactive C009; three processings of C001's 2025 issued on 03-02-2025,
 // 15-01-2025 and 20-12-2024.
-class CurrentAccountsWindowTest : public test::EngineTest {
+class CurrentAccountsWindowTest : public test::ListingWindowFirm<CurrentAccountsWindow> {
 protected:
     void seed() override
     {
@@ -103,18 +103,6 @@ protected:
                 .set(QStringLiteral("DataVenc"), p.data.addDays(10))
                 .set(QStringLiteral("Valor"), Money::fromCents(p.cents))
                 .insert(db(), QStringLiteral("CodProcessamento"));
-    }
-    void TearDown() override
-    {
-        window_.reset();
-        test::EngineTest::TearDown();
-    }
-
-    CurrentAccountsWindow* open()
-    {
-        window_ = std::make_unique<CurrentAccountsWindow>(session(), nullptr, kToday);
-        EXPECT_TRUE(test::activate(window_.get()));
-        return window_.get();
     }
     QComboBox* combo(const char* name) { return child<QComboBox>(window_.get(), name); }
     lumiro::ui::MaskedBox* masked(const char* name) { return child<lumiro::ui::MaskedBox>(window_.get(), name); }
@@ -188,8 +176,6 @@ protected:
         ASSERT_TRUE(seen.isEmpty());
         ASSERT_EQ(grid("Quadro")->rowCount(), 7);
     }
-
-    std::unique_ptr<CurrentAccountsWindow> window_;
 };
 
 LUMIRO_BOTH_ENGINES(CurrentAccountsWindowTest);

@@ -2,6 +2,8 @@
 // or a date and presses Enter: the box the focus is in afterwards, the
 // messages shown, the listing run and what the boxes hold. One table per
 // window; each case opens the window afresh.
+#include "ListingWindowFirm.h"
+
 #include "listings/ui/CurrentAccountsWindow.h"
 #include "listings/ui/MiscellaneousWindow.h"
 #include "listings/ui/SummaryTablesWindow.h"
@@ -33,7 +35,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -49,7 +50,7 @@ namespace {
 // processing of 2025, and a cheque received today; an inactive C009; the third party "Obras Silva" with
 // an expense of May; the heading "Limpeza"; the user "Gestora"; the
 // litigation state "Penhora".
-class ListingKeysTest : public test::EngineTest {
+class ListingKeysTest : public test::ListingWindowFirm<> {
 protected:
     void seed() override
     {
@@ -78,14 +79,7 @@ protected:
                          .dtVencimento = QDate(2025, 1, 25),
                          .valor = Money::fromCents(10000),
                          .debito = Money::fromCents(10000)});
-        test::addReceipt(db(), QStringLiteral("C001"),
-                         {.data = today(),
-                          .numero = 1,
-                          .pagador = ana,
-                          .valor = Money::fromCents(5000),
-                          .tipoDoc = QStringLiteral("C"),
-                          .nDocumento = QStringLiteral("778899"),
-                          .banco = QStringLiteral("CGD")});
+        chequeReceivedToday(ana, 1, Money::fromCents(5000));
         test::addBudget(db(), QStringLiteral("C001"),
                         {.periodo = QStringLiteral("2025"), .inicio = QDate(2025, 1, 1), .fim = QDate(2025, 12, 31)});
         test::RowBuilder(QStringLiteral("TProcessamento"))
@@ -109,8 +103,6 @@ protected:
         test::RowBuilder(QStringLiteral("TRubrica")).set(QStringLiteral("Nome"), QStringLiteral("Limpeza")).insert(db());
         test::RowBuilder(QStringLiteral("TEstadoContenc")).set(QStringLiteral("Nome"), QStringLiteral("Penhora")).insert(db());
     }
-
-    static QDate today() { return {2025, 6, 30}; }
 
     // What a box holds, as a clerk reads it: a masked box its text ("" while it
     // holds no digit), a list or combo its text, a check box "X" when ticked, a
@@ -158,35 +150,35 @@ protected:
         Boxes before{};            // boxes set before the keys
     };
 
-    // Opens the window, switches to the case's tab, presses the keys and
-    // compares. `tabs`: the tab control's name.
-    void drive(const std::function<std::unique_ptr<QWidget>()>& open, const char* tabs, const std::vector<Case>& cases)
+    // Opens a window of kind W, switches to the case's tab, presses the keys
+    // and compares. `tabs`: the tab control's name.
+    template <typename W>
+    void drive(const char* tabs, const std::vector<Case>& cases)
     {
         for (const Case& c : cases) {
             const std::string name = std::to_string(c.page) + " " + c.box + " \"" + c.keys + "\"";
             SCOPED_TRACE(name);
-            std::unique_ptr<QWidget> w = open();
-            ASSERT_TRUE(test::activate(w.get()));
+            QWidget* w = open<W>();
+            ASSERT_TRUE(w);
             if (c.page >= 0) {
-                child<QTabWidget>(w.get(), tabs)->setCurrentIndex(c.page);
+                child<QTabWidget>(w, tabs)->setCurrentIndex(c.page);
                 test::settle();
             }
             for (const auto& [box, text] : c.before)
-                set(child<QWidget>(w.get(), box), QString::fromUtf8(text));
+                set(child<QWidget>(w, box), QString::fromUtf8(text));
             test::presenter().reset();
-            const QStringList seen = test::pressKeys(child<QWidget>(w.get(), c.box), QString::fromUtf8(c.keys));
+            const QStringList seen = test::pressKeys(child<QWidget>(w, c.box), QString::fromUtf8(c.keys));
             QStringList expected;
             for (int id : c.messages)
                 expected << session().text(id);
             EXPECT_EQ(seen, expected);
-            EXPECT_EQ(test::focusedName(w.get()), QString::fromLatin1(c.focused));
+            EXPECT_EQ(test::focusedName(w), QString::fromLatin1(c.focused));
             const auto& previews = test::presenter().previews();
             EXPECT_EQ(previews.empty() ? 0 : previews.front().number, c.report);
             for (const auto& [box, text] : c.after)
-                EXPECT_EQ(shown(child<QWidget>(w.get(), box)), QString::fromUtf8(text)) << box;
+                EXPECT_EQ(shown(child<QWidget>(w, box)), QString::fromUtf8(text)) << box;
             // Closed with nothing to answer: a box left as it closes warns no one.
-            w.reset();
-            test::settle();
+            closeWindow();
         }
     }
 };
@@ -264,8 +256,7 @@ TEST_P(ListingKeysTest, TheCurrentAccountWindow)
         {6, "cboCondominio", "C\b", "cboCondominio", {}, 0, {{"cboCondominio", ""}}},
         {6, "cboGestor", "G\b", "cboGestor", {}, 0, {{"cboGestor", ""}}},
     };
-    drive([this] { return std::make_unique<listings::ui::CurrentAccountsWindow>(session(), nullptr, today()); }, "SSTab1",
-          cases);
+    drive<listings::ui::CurrentAccountsWindow>("SSTab1", cases);
 }
 
 // The summary tables: the condominium checked as Enter leaves it, then its
@@ -280,7 +271,7 @@ TEST_P(ListingKeysTest, TheSummaryTablesWindow)
         {-1, "mkbExercicio", "20\n", "mkbExercicio", {txt::ExercicioInvalido}},
         {-1, "mkbExercicio", "\t", "mkbDtInicialOrcamento"},
     };
-    drive([this] { return std::make_unique<listings::ui::SummaryTablesWindow>(session()); }, "", cases);
+    drive<listings::ui::SummaryTablesWindow>("", cases);
 }
 
 // A condominium picked from the summary tables' list, by the arrow keys or
@@ -289,9 +280,8 @@ TEST_P(ListingKeysTest, PickingTheSummaryTablesCondominiumMovesToItsExercise)
 {
     for (const bool byKey : {true, false}) {
         SCOPED_TRACE(byKey ? "key" : "click");
-        listings::ui::SummaryTablesWindow w(session());
-        ASSERT_TRUE(test::activate(&w));
-        auto* box = child<QComboBox>(&w, "cmbCondominio");
+        auto* w = open<listings::ui::SummaryTablesWindow>();
+        auto* box = child<QComboBox>(w, "cmbCondominio");
         box->setFocus();
         test::settle();
         if (byKey) {
@@ -301,8 +291,8 @@ TEST_P(ListingKeysTest, PickingTheSummaryTablesCondominiumMovesToItsExercise)
             emit box->activated(0);
         }
         test::settle();
-        EXPECT_EQ(test::focusedName(&w), QStringLiteral("mkbExercicio"));
-        EXPECT_EQ(child<lumiro::ui::MaskedBox>(&w, "mkbExercicio")->maskedText(), QStringLiteral("2025"));
+        EXPECT_EQ(test::focusedName(w), QStringLiteral("mkbExercicio"));
+        EXPECT_EQ(child<lumiro::ui::MaskedBox>(w, "mkbExercicio")->maskedText(), QStringLiteral("2025"));
         EXPECT_EQ(box->currentText(), QStringLiteral("C001 - Aurora"));
     }
 }
@@ -357,6 +347,5 @@ TEST_P(ListingKeysTest, TheMiscellaneousListingsWindow)
         {5, "MkeAno", "20\t", "MkeAno", {txt::PorFavorInsiraUmAnoValido}},
         {5, "CmbCondominio", "C001\b", "CmbCondominio", {}, 0, {{"CmbCondominio", ""}}},
     };
-    drive([this] { return std::make_unique<listings::ui::MiscellaneousWindow>(session(), nullptr, today()); }, "aTab",
-          cases);
+    drive<listings::ui::MiscellaneousWindow>("aTab", cases);
 }

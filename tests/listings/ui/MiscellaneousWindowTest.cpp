@@ -1,3 +1,5 @@
+#include "ListingWindowFirm.h"
+
 #include "listings/ui/ListingsWindows.h"
 #include "listings/ui/MiscellaneousWindow.h"
 
@@ -39,15 +41,11 @@ using lumiro::test::cmd;
 
 namespace {
 
-namespace FILE_LOCAL {
-const QDate kToday(2025, 6, 30);
-} // namespace FILE_LOCAL
-
 // Active C001 "Aurora" (main account "BPI - 0001") and C002 "Brisa", an
 // inactive C009; the general-use account "Banco Geral - 999"; a cheque
 // received by C001 in June; users "Gestora" (07) and "Rui" (08); headings
 // and litigation states; the settings row's place "Lisboa", not printed.
-class MiscellaneousWindowTest : public test::EngineTest {
+class MiscellaneousWindowTest : public test::ListingWindowFirm<MiscellaneousWindow> {
 protected:
     void seed() override
     {
@@ -70,31 +68,12 @@ protected:
                       {{QStringLiteral("CodCondominio"), QStringLiteral("C001")}, {QStringLiteral("CodConta"), bpi},
                        {QStringLiteral("ContaPrincipal"), true}});
         const std::int64_t ana = test::addPayer(db(), QStringLiteral("Ana"));
-        test::addReceipt(db(), QStringLiteral("C001"),
-                         {.data = FILE_LOCAL::kToday,
-                          .numero = 5,
-                          .pagador = ana,
-                          .valor = Money::fromCents(15000),
-                          .tipoDoc = QStringLiteral("C"),
-                          .nDocumento = QStringLiteral("778899"),
-                          .banco = QStringLiteral("CGD")});
+        chequeReceivedToday(ana, 5, Money::fromCents(15000));
         for (const char* nome : {"Limpeza", "Água"})
             test::RowBuilder(QStringLiteral("TRubrica")).set(QStringLiteral("Nome"), QString::fromUtf8(nome)).insert(db());
         for (const char* nome : {"Tribunal", "Advogado"})
             test::RowBuilder(QStringLiteral("TEstadoContenc")).set(QStringLiteral("Nome"), QString::fromUtf8(nome)).insert(db());
         db().exec(QStringLiteral("UPDATE TSetup SET Local = ?, Imprime = ?"), {QStringLiteral("Lisboa"), false});
-    }
-    void TearDown() override
-    {
-        window_.reset();
-        test::EngineTest::TearDown();
-    }
-
-    MiscellaneousWindow* open()
-    {
-        window_ = std::make_unique<MiscellaneousWindow>(session(), nullptr, FILE_LOCAL::kToday);
-        EXPECT_TRUE(test::activate(window_.get()));
-        return window_.get();
     }
     QComboBox* combo(const char* name) { return child<QComboBox>(window_.get(), name); }
     QTabWidget* tabs() { return child<QTabWidget>(window_.get(), "aTab"); }
@@ -132,8 +111,6 @@ protected:
         });
     }
     bool shown(const char* name) { return !child<QWidget>(window_.get(), name)->isHidden(); }
-
-    std::unique_ptr<MiscellaneousWindow> window_;
 };
 
 LUMIRO_BOTH_ENGINES(MiscellaneousWindowTest);
@@ -184,7 +161,7 @@ TEST_P(MiscellaneousWindowTest, OpensWithItsPagesAndListsFilled)
     EXPECT_TRUE(child<QRadioButton>(window_.get(), "optOrder2")->isChecked());
     // Page 1: today to today, the account box shown and the cash box hidden.
     EXPECT_TRUE(tick("DtInicioDeposito")->isChecked());
-    EXPECT_EQ(child<QDateEdit>(window_.get(), "DtFimDeposito")->date(), FILE_LOCAL::kToday);
+    EXPECT_EQ(child<QDateEdit>(window_.get(), "DtFimDeposito")->date(), today());
     EXPECT_TRUE(shown("cboContasGerais"));
     EXPECT_FALSE(shown("txtNumerario"));
     // Page 5: the current year, "Individual", the place not printed.
@@ -434,7 +411,7 @@ TEST_P(MiscellaneousWindowTest, EachLimparGivesItsPageBack)
     limpar();
     EXPECT_EQ(combo("cmbCondominio2")->currentText(), QString());
     EXPECT_TRUE(tick("DtFimDeposito")->isChecked());
-    EXPECT_EQ(child<QDateEdit>(window_.get(), "DtInicioDeposito")->date(), FILE_LOCAL::kToday);
+    EXPECT_EQ(child<QDateEdit>(window_.get(), "DtInicioDeposito")->date(), today());
     EXPECT_EQ(child<QLineEdit>(window_.get(), "txtNumerario")->text(), QStringLiteral("0,00"));
     EXPECT_EQ(window_->numerario(), Money());
     EXPECT_TRUE(shown("txtNumerario"));

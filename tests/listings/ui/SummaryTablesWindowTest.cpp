@@ -1,3 +1,5 @@
+#include "ListingWindowFirm.h"
+
 #include "listings/ui/ListingsWindows.h"
 #include "listings/ui/SummaryTablesWindow.h"
 
@@ -31,7 +33,7 @@ namespace {
 
 // C001 "Aurora" (exercise 2025, budgeted over the calendar year) with the
 // zones "Norte" and "Sul" and a fraction with a notice of March.
-class SummaryTablesWindowTest : public test::EngineTest {
+class SummaryTablesWindowTest : public test::ListingWindowFirm<SummaryTablesWindow> {
 protected:
     void seed() override
     {
@@ -52,16 +54,6 @@ protected:
         test::addBudget(db(), QStringLiteral("C001"),
                         {.periodo = QStringLiteral("2025"), .inicio = QDate(2025, 1, 1), .fim = QDate(2025, 12, 31)});
     }
-    void TearDown() override
-    {
-        window_.reset();
-        test::EngineTest::TearDown();
-    }
-    void open()
-    {
-        window_ = std::make_unique<SummaryTablesWindow>(session());
-        EXPECT_TRUE(test::activate(window_.get()));
-    }
     lumiro::ui::MaskedBox* masked(const char* name) { return child<lumiro::ui::MaskedBox>(window_.get(), name); }
     void chooseC001()
     {
@@ -70,8 +62,6 @@ protected:
         emit box->activated(0);
         test::settle();
     }
-
-    std::unique_ptr<SummaryTablesWindow> window_;
 };
 
 LUMIRO_BOTH_ENGINES(SummaryTablesWindowTest);

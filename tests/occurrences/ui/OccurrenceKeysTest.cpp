@@ -2,6 +2,8 @@
 // where Enter, Tab, Backspace, Escape and "." lead in the occurrence record,
 // its closing window, the occurrence query, the equipment record and the
 // agenda's task, what each refusal says and which box keeps the focus.
+#include "OccurrenceWindowFirm.h"
+
 #include "core/Formats.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/NamedCombo.h"
@@ -25,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -38,15 +42,11 @@ using lumiro::test::KeyCase;
 
 namespace {
 
-class OccurrenceKeysTest : public test::EngineTest {
+class OccurrenceKeysTest : public test::OccurrenceWindowFirm {
 protected:
     void seed() override
     {
-        test::userAtWork(db(), session(), QStringLiteral("01"), QStringLiteral("Rui"),
-                         {OccurrenceRecord::rightsKey(), EquipmentRecord::rightsKey()});
-        test::addCondominium(db(), QStringLiteral("0031"), QStringLiteral("Jardim do Mar"));
-        const std::int64_t marta = test::addPayer(db(), QStringLiteral("Marta Reis"));
-        test::addFraction(db(), QStringLiteral("0031"), {.codigo = QStringLiteral("A"), .proprietario = marta});
+        OccurrenceWindowFirm::seed();
         test::RowBuilder(QStringLiteral("TTipoOcorrencia")).set(QStringLiteral("Descricao"), "Fuga de agua").insert(db());
         test::RowBuilder(QStringLiteral("TFornecedor")).set(QStringLiteral("Nome"), "Canos Lda").insert(db());
         test::RowBuilder(QStringLiteral("TTipoEquipamento")).set(QStringLiteral("Descricao"), "Elevador").insert(db());
@@ -56,20 +56,51 @@ protected:
             .set(QStringLiteral("CodCondominio"), "0031")
             .set(QStringLiteral("Descricao"), "Elevador norte")
             .insert(db());
-        occurrences::ui::registerWindows(registry_);
     }
-    void TearDown() override { open_.reset(); }
+    QStringList rightsKeys() const override { return {OccurrenceRecord::rightsKey(), EquipmentRecord::rightsKey()}; }
 
-    OccurrenceWindow* record(Mode mode = Mode::Insert, const QString& key = QString())
+    // Each row in a window `open` gives: its keys pressed and checked; the
+    // window then goes as it is, without checking the box it leaves.
+    template <std::size_t N>
+    void expectRows(const std::function<QWidget*()>& open, const KeyCase (&cases)[N])
     {
-        open_ = std::make_unique<OccurrenceWindow>(session(), &registry_, mode, QStringList{key}, key,
-                                                   QDateTime(QDate(2025, 6, 10), QTime(9, 15)));
-        EXPECT_TRUE(test::activate(open_.get()));
-        return static_cast<OccurrenceWindow*>(open_.get());
+        for (const KeyCase& c : cases) {
+            SCOPED_TRACE(std::string(c.steps.front().first) + " " + c.steps.back().first + " " + c.steps.back().second);
+            QPointer<QWidget> w = open();
+            test::expectKeyCase(w, c);
+            if (w)
+                for (QLineEdit* box : w->findChildren<QLineEdit*>())
+                    box->blockSignals(true);
+            closeWindows();
+        }
     }
 
-    lumiro::ui::WindowRegistry registry_;
-    std::unique_ptr<QWidget> open_;
+    // Boxes filled by keys, then "Gravar": the one message it shows and the
+    // box it focuses.
+    struct Save {
+        std::vector<std::pair<const char*, const char*>> typed;
+        const char* message;
+        const char* focused;
+    };
+    // Each save in a window `open` gives, with the focus first in
+    // `leaving` when one is named.
+    template <std::size_t N>
+    void expectSaves(const std::function<QWidget*()>& open, const Save (&saves)[N], const char* leaving = nullptr)
+    {
+        for (const Save& c : saves) {
+            SCOPED_TRACE(c.message);
+            QPointer<QWidget> w = open();
+            for (const auto& [box, keys] : c.typed)
+                EXPECT_TRUE(test::pressKeys(test::child<QWidget>(w, box), QString::fromUtf8(keys)).isEmpty()) << box;
+            if (leaving)
+                test::child<QWidget>(w, leaving)->setFocus();
+            const QStringList seen = test::answering(1, [&] { cmd(w, "Gravar")->trigger(); });
+            test::settle();
+            EXPECT_EQ(seen, QStringList{QString::fromUtf8(c.message)});
+            EXPECT_EQ(test::focusedName(w), QString::fromLatin1(c.focused));
+            closeWindows();
+        }
+    }
 };
 
 } // namespace
@@ -119,16 +150,7 @@ TEST_P(OccurrenceKeysTest, TheRecordsKeysMoveOnAndARefusedBoxKeepsTheFocus)
         {{{"cboCondominio", "0099\x1b"}}, "", {}},
         {{{"mskDataComunicacao", "3201\x1b"}}, "", {}},
     };
-    for (const KeyCase& c : cases) {
-        SCOPED_TRACE(std::string(c.steps.front().first) + " " + c.steps.back().second);
-        QPointer<QWidget> w = record();
-        test::expectKeyCase(w, c);
-        // The window goes as it is, without checking the box it leaves.
-        if (w)
-            for (QLineEdit* box : w->findChildren<QLineEdit*>())
-                box->blockSignals(true);
-        open_.reset();
-    }
+    expectRows([this] { return record(); }, cases);
 }
 
 // "Gravar" checks the boxes in the order of the form and focuses the box
@@ -136,11 +158,7 @@ TEST_P(OccurrenceKeysTest, TheRecordsKeysMoveOnAndARefusedBoxKeepsTheFocus)
 // notice's date and time once the intervention is filled in.
 TEST_P(OccurrenceKeysTest, TheSaveRefusesInTheFormsOrderAndFocusesTheBoxConcerned)
 {
-    const struct {
-        std::vector<std::pair<const char*, const char*>> typed; // boxes filled by keys before "Gravar"
-        const char* message;
-        const char* focused;
-    } cases[] = {
+    const Save cases[] = {
         {{}, "Condomínio é obrigatório!", "cboCondominio"},
         {{{"cboCondominio", "0031 - Jardim do Mar\t"}}, "Condómino é obrigatório!", "cboContacto"},
         {{{"cboCondominio", "0031 - Jardim do Mar\t"}, {"cboContacto", "Marta Reis\t"}},
@@ -156,17 +174,7 @@ TEST_P(OccurrenceKeysTest, TheSaveRefusesInTheFormsOrderAndFocusesTheBoxConcerne
           {"mskDatainicioInt", "02062025\t"}},
          "Não preencheu correctamente os campos de registo!", "mskHoraComunicacao"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
-        QPointer<QWidget> w = record();
-        for (const auto& [box, keys] : c.typed)
-            EXPECT_TRUE(test::pressKeys(test::child<QWidget>(w, box), QString::fromUtf8(keys)).isEmpty()) << box;
-        const QStringList seen = test::answering(1, [&] { cmd(w, "Gravar")->trigger(); });
-        test::settle();
-        EXPECT_EQ(seen, QStringList{QString::fromUtf8(c.message)});
-        EXPECT_EQ(test::focusedName(w), QString::fromLatin1(c.focused));
-        open_.reset();
-    }
+    expectSaves([this] { return record(); }, cases);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TOcorrencia")).toInt(), 0);
 }
 
@@ -217,9 +225,7 @@ TEST_P(OccurrenceKeysTest, TheCostIsSelectedWholeAsItIsEnteredAndCommandsPutTheF
 // focus one control before the interval's first box, on the mode box.
 TEST_P(OccurrenceKeysTest, TheQuerysDatesAreChosenAndEnteredByKeys)
 {
-    auto* w = new occurrences::ui::OccurrenceQueryWindow(session(), &registry_);
-    open_.reset(w);
-    ASSERT_TRUE(test::activate(w));
+    auto* w = keep(new occurrences::ui::OccurrenceQueryWindow(session(), &registry_));
     const QString today = formats::dataMascara(QDate::currentDate());
     QComboBox* mode = w->dateModeBox();
     lumiro::ui::MaskedBox* first = w->firstDayBox();
@@ -279,10 +285,8 @@ TEST_P(OccurrenceKeysTest, TheQuerysDatesAreChosenAndEnteredByKeys)
 TEST_P(OccurrenceKeysTest, TheEquipmentRecordsKeysAndRefusalsKeepTheFocusWhereTheyBelong)
 {
     const auto open = [this] {
-        open_ = std::make_unique<occurrences::ui::EquipmentWindow>(session(), &registry_, Mode::Insert, QStringList(),
-                                                                   QString(), QDate(2025, 6, 10));
-        EXPECT_TRUE(test::activate(open_.get()));
-        return open_.get();
+        return keep(new occurrences::ui::EquipmentWindow(session(), &registry_, Mode::Insert, QStringList(), QString(),
+                                                         now().date()));
     };
     const KeyCase cases[] = {
         {{{"cboCondominio", "0099\n"}}, "cboCondominio", {"Condomínio inexistente!"}},
@@ -305,22 +309,9 @@ TEST_P(OccurrenceKeysTest, TheEquipmentRecordsKeysAndRefusalsKeepTheFocusWhereTh
         {{{"cboFornecedor", "'"}}, "cboFornecedor", {}, "cboFornecedor", "´"},
         {{{"txtCodigo", "EQ-9\x1b"}}, "", {}},
     };
-    for (const KeyCase& c : cases) {
-        SCOPED_TRACE(std::string(c.steps.back().first) + " " + c.steps.back().second);
-        QPointer<QWidget> w = open();
-        test::expectKeyCase(w, c);
-        // The window goes as it is, without checking the box it leaves.
-        if (w)
-            for (QLineEdit* box : w->findChildren<QLineEdit*>())
-                box->blockSignals(true);
-        open_.reset();
-    }
+    expectRows(open, cases);
 
-    const struct {
-        std::vector<std::pair<const char*, const char*>> typed;
-        const char* message;
-        const char* focused;
-    } saves[] = {
+    const Save saves[] = {
         {{}, "Código é obrigatório!", "txtCodigo"},
         {{{"txtCodigo", "EQ-2"}}, "Nome é obrigatório!", "txtNome"},
         {{{"txtCodigo", "EQ-2"}, {"txtNome", "Bomba"}}, "Tipo de equipamento é obrigatório!", "cboTipoEquipamento"},
@@ -330,18 +321,7 @@ TEST_P(OccurrenceKeysTest, TheEquipmentRecordsKeysAndRefusalsKeepTheFocusWhereTh
           {"cboCondominio", "0031 - Jardim do Mar\t"}},
          "Este código já se encontra associado a outro equipamento. Por favor altere.", "txtCodigo"},
     };
-    for (const auto& c : saves) {
-        SCOPED_TRACE(c.message);
-        QPointer<QWidget> w = open();
-        for (const auto& [box, keys] : c.typed)
-            EXPECT_TRUE(test::pressKeys(test::child<QWidget>(w, box), QString::fromUtf8(keys)).isEmpty()) << box;
-        test::child<QWidget>(w, "txtLocalizacao")->setFocus();
-        const QStringList seen = test::answering(1, [&] { cmd(w, "Gravar")->trigger(); });
-        test::settle();
-        EXPECT_EQ(seen, QStringList{QString::fromUtf8(c.message)});
-        EXPECT_EQ(test::focusedName(w), QString::fromLatin1(c.focused));
-        open_.reset();
-    }
+    expectSaves(open, saves, "txtLocalizacao");
 }
 
 // The closing window: a date left that is not one says so and keeps the

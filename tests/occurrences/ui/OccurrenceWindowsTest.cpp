@@ -3,6 +3,8 @@
 // the list's filter and choices, an occurrence of a condominium that is not
 // active, a failed alteration, the deletion always asked, and the sheet
 // (report 78) printed after a save.
+#include "OccurrenceWindowFirm.h"
+
 #include "condominiums/ui/CondominiumWindows.h"
 #include "core/Formats.h"
 #include "core/ui/LookupWindow.h"
@@ -28,6 +30,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -36,6 +39,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -55,23 +59,18 @@ using records::Mode;
 
 namespace {
 
-class OccurrenceWindowsTest : public test::EngineTest {
+class OccurrenceWindowsTest : public test::OccurrenceWindowFirm {
 protected:
     void seed() override
     {
-        test::userAtWork(db(), session(), QStringLiteral("01"), QStringLiteral("Rui"), {OccurrenceRecord::rightsKey()});
-        test::addCondominium(db(), QStringLiteral("0031"), QStringLiteral("Jardim do Mar"));
+        OccurrenceWindowFirm::seed();
         test::addCondominium(db(), QStringLiteral("0040"), QStringLiteral("Obra"), QStringLiteral("1"));
-        marta_ = test::addPayer(db(), QStringLiteral("Marta Reis"));
-        test::addFraction(db(), QStringLiteral("0031"), {.codigo = QStringLiteral("A"), .proprietario = marta_});
         test::RowBuilder(QStringLiteral("TTipoOcorrencia")).set(QStringLiteral("Descricao"), "Fuga de água").insert(db());
-        occurrences::ui::registerWindows(registry_);
     }
-    void TearDown() override { windows_.clear(); }
 
     QString stored(const char* condominium, const QString& description = QString())
     {
-        OccurrenceForm f = OccurrenceRecord::empty(QDateTime(QDate(2025, 6, 10), QTime(9, 15)));
+        OccurrenceForm f = OccurrenceRecord::empty(now());
         f.condominio = QString::fromLatin1(condominium);
         f.contacto = QStringLiteral("Marta Reis");
         f.tipo = QStringLiteral("Fuga de água");
@@ -90,17 +89,7 @@ protected:
     }
     OccurrenceListWindow* list()
     {
-        auto* w = new OccurrenceListWindow(session(), &registry_, {&session(), nullptr, QString(), {}, std::nullopt});
-        windows_.emplace_back(w);
-        test::activate(w);
-        return w;
-    }
-    OccurrenceWindow* record(Mode mode, const QString& key)
-    {
-        auto* w = new OccurrenceWindow(session(), &registry_, mode, {key}, key, QDateTime(QDate(2025, 6, 10), QTime(9, 15)));
-        windows_.emplace_back(w);
-        test::activate(w);
-        return w;
+        return keep(new OccurrenceListWindow(session(), &registry_, {&session(), nullptr, QString(), {}, std::nullopt}));
     }
     void fill(OccurrenceWindow* rec)
     {
@@ -111,10 +100,6 @@ protected:
         rec->reporterBox()->activated(0);
         rec->typeBox()->setCurrentIndex(0);
     }
-
-    lumiro::ui::WindowRegistry registry_;
-    std::vector<std::unique_ptr<QWidget>> windows_;
-    std::int64_t marta_ = 0;
 };
 
 } // namespace
@@ -457,7 +442,7 @@ TEST_P(OccurrenceWindowsTest, TheSheetMatchesItsStoredTexts)
     const std::int64_t canos = test::RowBuilder(QStringLiteral("TFornecedor"))
                                    .set(QStringLiteral("Nome"), "Canos Lda")
                                    .insert(db(), QStringLiteral("CodFornecedor"));
-    OccurrenceForm f = OccurrenceRecord::empty(QDateTime(QDate(2025, 6, 10), QTime(9, 15)));
+    OccurrenceForm f = OccurrenceRecord::empty(now());
     f.condominio = QStringLiteral("0031 - Jardim do Mar");
     f.contacto = QStringLiteral("Marta Reis");
     f.tipo = QStringLiteral("Fuga de água");
@@ -552,8 +537,7 @@ TEST_P(OccurrenceWindowsTest, TheQueryListsPrintsAndExportsTheSameOccurrences)
               {QStringLiteral("Sr. Costa"), first.toLongLong()});
     ASSERT_TRUE(registry_.has(QStringLiteral("frmGrelhaListagem")));
     auto* w = new OccurrenceQueryWindow(session(), &registry_);
-    windows_.emplace_back(w);
-    test::activate(w);
+    keep(w);
     EXPECT_FALSE(w->command(OccurrenceQueryWindow::Exportar)->isVisible());
 
     // Nothing this month: the warning, no export.

@@ -59,30 +59,11 @@ protected:
         }
         return w;
     }
-    // Goes to the box (as a click does, leaving the box before), types
-    // `keys` into it emptied and presses Enter.
-    static void typeThenEnter(QWidget* box, const QString& keys, Qt::Key last = Qt::Key_Return)
-    {
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClick(box, Qt::Key_Home);
-        QTest::keyClicks(box, keys);
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, last);
-        test::settle();
-    }
     static bool blank(QWidget* box)
     {
         if (auto* combo = qobject_cast<QComboBox*>(box))
             return combo->currentText().trimmed().isEmpty();
         return !static_cast<lumiro::ui::MaskedBox*>(box)->maskedText().contains(QRegularExpression(QStringLiteral("\\d")));
-    }
-    static QString focused(QWidget* w)
-    {
-        for (QWidget* f = QApplication::focusWidget(); f && f != w; f = f->parentWidget())
-            if (!f->objectName().isEmpty() && !f->objectName().startsWith(QLatin1String("qt_")))
-                return f->objectName();
-        return QString();
     }
 };
 LUMIRO_BOTH_ENGINES(RegisterKeysTest);
@@ -177,21 +158,16 @@ TEST_P(RegisterKeysTest, EnterInTheFiltersChecksMovesOnAndReadsAsEachRegisterSay
         ASSERT_TRUE(w) << name;
         if (*c.meanwhile.first)
             db().exec(QString::fromUtf8(c.meanwhile.first));
-        test::prompter().reset();
-        for (int i = 0; i < 10; ++i)
-            test::prompter().arm({});
+        QStringList shown, expected;
         for (const Typed& t : c.typed) {
             QWidget* box = test::child<QWidget>(w.get(), t.box);
             ASSERT_TRUE(box) << name;
-            typeThenEnter(box, QString::fromUtf8(t.keys), t.leaves ? Qt::Key_Tab : Qt::Key_Return);
+            shown += test::pressKeys(box, QString::fromUtf8(t.keys) + (t.leaves ? u'\t' : u'\n'), test::Entry::Emptied);
         }
-        QStringList shown, expected;
-        for (const auto& s : test::prompter().shown())
-            shown << s.text;
         for (int id : c.shown)
             expected << session().text(id);
         EXPECT_EQ(shown, expected) << name;
-        EXPECT_EQ(focused(w.get()), QString::fromLatin1(c.focus)) << name;
+        EXPECT_EQ(test::focusedName(w.get()), QString::fromLatin1(c.focus)) << name;
         auto* grid = w->findChild<lumiro::ui::ListGrid*>();
         EXPECT_EQ(grid->listed() ? grid->rowCount() : -1, c.listed) << name;
         if (*c.emptied) {
@@ -199,8 +175,9 @@ TEST_P(RegisterKeysTest, EnterInTheFiltersChecksMovesOnAndReadsAsEachRegisterSay
         }
         if (*c.meanwhile.second)
             db().exec(QString::fromUtf8(c.meanwhile.second));
-        // Closed with answers still armed: a box left as it closes warns
-        // no one.
+        // Closed with answers armed: a box left as it closes warns no one.
+        for (int i = 0; i < 10; ++i)
+            test::prompter().arm({});
         w.reset();
         test::settle();
         test::prompter().disarm();
