@@ -6,8 +6,6 @@ namespace lumiro::rights {
 
 namespace {
 
-// Shown as stored, without its accented letters.
-const QString kSemPermissaoConsulta = QStringLiteral(" O utilizador no tem permisso para aceder a este menu !");
 const QString kCopiasSeguranca = QStringLiteral("Copias de Seguranca");
 
 Decision refuse(QStringList warnings, std::optional<RightsRow> row = std::nullopt)
@@ -98,7 +96,7 @@ int permissaoConsulta(Session& session, const QString& key, QStringList* warning
     }
     if (row->consultar)
         return 1;
-    warn(kSemPermissaoConsulta);
+    warn(session.text(txt::OUtilizadorNaoTemPermissaoPara_11556));
     return 3;
 }
 

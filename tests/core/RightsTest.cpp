@@ -134,6 +134,12 @@ TEST_P(Rights, ConsultResultsAndBackupPermission)
     EXPECT_EQ(rights::permissaoConsulta(session(), QStringLiteral("Aviso"), &warnings), 1);
     EXPECT_TRUE(warnings.isEmpty());
     EXPECT_EQ(rights::permissaoConsulta(session(), QStringLiteral("Pagador"), &warnings), 3);
+    // Refused in the user's language, accents and all.
+    EXPECT_EQ(warnings.last(), QStringLiteral("O utilizador não tem permissão para aceder a este menu !"));
+    session().languageOffset = kSpanishOffset;
+    EXPECT_EQ(rights::permissaoConsulta(session(), QStringLiteral("Pagador"), &warnings), 3);
+    EXPECT_EQ(warnings.last(), QStringLiteral("¡El usuario no tiene permiso para acceder a este menú !"));
+    session().languageOffset = 0;
     EXPECT_EQ(rights::permissaoConsulta(session(), QStringLiteral("Nada"), &warnings), 0);
     EXPECT_EQ(warnings.last(), missingText());
 

@@ -118,6 +118,7 @@ PolicyWindow::PolicyWindow(Session& session, lumiro::ui::WindowRegistry* registr
                     .extraCommands = {session.text(txt::Actualizacoes)},
                     .extraCommandNames = {QStringLiteral("VerActual")},
                     .browsing = opening.condominio.isEmpty(),
+                    .browsedCaption = txt::ConsultarSeguro_10525,
                     .firstRowSuffix = QStringLiteral("!"),
                     .emptyListText = txt::TabelaVazia,
                     .missingText = txt::RegistoInexistente,

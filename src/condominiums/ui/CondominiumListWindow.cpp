@@ -33,6 +33,7 @@ lumiro::ui::ListWindow::Setup setupOf(const Session& s)
     setup.commandNames = {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar"),
                           QStringLiteral("Imprimir"), QStringLiteral("Exportar")};
     setup.consultKey = QStringLiteral("Condominio");
+    setup.rightsKey = QStringLiteral("Condominio");
     setup.openLocation = QStringLiteral("826");
     setup.reselect = lumiro::ui::RecordOpener::Reselect::SavedRow;
     return setup;

@@ -13,6 +13,9 @@ namespace lumiro::condominiums::ui {
 // The condominium list ("frmCondominios"): filter by code, name or manager
 // and by state, sort by a header label, open the record to insert, alter,
 // delete or consult, print the list (report 30) and write the clients file.
+// Its record toolbar follows the user's rights on "Condominio" whoever opens
+// it; as a picker (mode "escolha", a windows::Picker naming a code) a double
+// click chooses the condominium.
 class CondominiumListWindow : public lumiro::ui::ListWindow {
     Q_OBJECT
 public:

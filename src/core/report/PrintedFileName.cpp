@@ -6,6 +6,11 @@ namespace lumiro::report {
 
 QString printedFileName(const QString& title, const QString& number, const QDate& day)
 {
+    return printedName(title, number, day) + QStringLiteral(".pdf");
+}
+
+QString printedName(const QString& title, const QString& number, const QDate& day)
+{
     QString name = title.simplified();
     if (name.isEmpty())
         name = QStringLiteral("Lumiro");
@@ -17,7 +22,7 @@ QString printedFileName(const QString& title, const QString& number, const QDate
     for (QChar& c : name)
         if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.category() == QChar::Other_Control)
             c = QLatin1Char('-');
-    return name + QStringLiteral(".pdf");
+    return name;
 }
 
 } // namespace lumiro::report

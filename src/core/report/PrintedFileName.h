@@ -12,5 +12,8 @@ namespace lumiro::report {
 // printed ("Avisos 16-12-2026.pdf"). Characters a file name cannot hold
 // become "-"; an empty title gives "Lumiro".
 QString printedFileName(const QString& title, const QString& number, const QDate& day);
+// The same name without its extension ("Avisos 16-12-2026"): the document's
+// name as its print job and the PDF file's title give it.
+QString printedName(const QString& title, const QString& number, const QDate& day);
 
 } // namespace lumiro::report

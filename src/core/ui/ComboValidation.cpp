@@ -8,8 +8,10 @@
 #include "core/ui/MessageBox.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace lumiro::ui {
 
@@ -97,6 +99,55 @@ private:
 void clearsChoiceOnKeys(QComboBox* box, const std::vector<int>& keys, std::function<void()> cleared)
 {
     box->installEventFilter(new ClearsChoice(box, keys, std::move(cleared)));
+}
+
+namespace {
+
+class CompletionOnEnter : public QObject {
+public:
+    explicit CompletionOnEnter(QComboBox* box)
+        : QObject(box)
+        , box_(box)
+    {
+        box->installEventFilter(this);
+        if (QLineEdit* edit = box->lineEdit())
+            edit->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                takeCompletion();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // The completion is taken as the box would take it, so that the box
+    // then sees a plain Enter.
+    void takeCompletion() const
+    {
+        QLineEdit* edit = box_->lineEdit();
+        const QCompleter* completer = edit ? edit->completer() : nullptr;
+        if (!completer || completer->completionMode() != QCompleter::InlineCompletion || !edit->hasSelectedText()
+            || edit->selectionEnd() != edit->text().size() || completer->currentCompletion().isEmpty())
+            return;
+        edit->setText(completer->currentCompletion());
+    }
+
+    QComboBox* box_;
+};
+
+} // namespace
+
+void enterTakesCompletion(QComboBox* box)
+{
+    static const char* const kTaken = "lumiroEnterTakesCompletion";
+    if (!box->isEditable() || box->property(kTaken).toBool())
+        return;
+    box->setProperty(kTaken, true);
+    new CompletionOnEnter(box);
 }
 
 } // namespace lumiro::ui

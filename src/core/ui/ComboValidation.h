@@ -35,5 +35,11 @@ void preencheMeses(QComboBox* combo, int languageOffset = 0);
 // form of address, a condominium: Backspace, Delete or "."), then runs
 // `cleared` when given.
 void clearsChoiceOnKeys(QComboBox* box, const std::vector<int>& keys, std::function<void()> cleared = {});
+// Enter in an editable combo that completes what is typed (the rest of a
+// name proposed, selected after the typed part) takes the completion and
+// goes on as Enter does without one: the box's check and the window's move
+// happen at that one Enter. Without it the box would keep the first Enter
+// to accept the completion.
+void enterTakesCompletion(QComboBox* box);
 
 } // namespace lumiro::ui

@@ -3,6 +3,7 @@
 #include "core/ui/Leaving.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -39,8 +40,12 @@ public:
         if (rule_ == FilterEnter::Nothing)
             return QObject::eventFilter(watched, event);
         if (watched == b_.field) {
-            if (b_.condition->isEnabled())
+            if (b_.condition->isEnabled()) {
                 b_.condition->setFocus(Qt::TabFocusReason);
+            } else if (rule_ == FilterEnter::AsTab) {
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QCoreApplication::sendEvent(b_.field, &tab);
+            }
         } else if (watched == b_.condition) {
             b_.value->setFocus(Qt::TabFocusReason);
         } else if (watched == b_.value) {

@@ -1,5 +1,7 @@
 #include "Leaving.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -16,6 +18,32 @@ namespace {
 
 // One user interface thread: a count of the checks running and the pauses.
 int pauses = 0;
+
+// The property of a button that Enter moves past (enterMovesPast).
+const char* const kEnterMovesPast = "lumiroEnterMovesPast";
+
+bool isEnter(const QKeyEvent* key)
+{
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+           && !(key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier));
+}
+
+// Enter on the focused command button of a dialog, seen before the button
+// and the dialog.
+class DialogEnter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && watched->isWidgetType()
+            && isEnter(static_cast<QKeyEvent*>(event))) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w == QApplication::focusWidget() && qobject_cast<QDialog*>(w->window()) && enterPressesButton(w))
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 bool checkable(const QWidget* box)
 {
@@ -179,11 +207,26 @@ bool enterPressesButton(QWidget* focus)
 {
     // Check boxes and option buttons take Enter as any box does.
     auto* button = qobject_cast<QAbstractButton*>(focus);
-    if (!button || (!qobject_cast<QPushButton*>(button) && !qobject_cast<QToolButton*>(button)))
+    if (!button || (!qobject_cast<QPushButton*>(button) && !qobject_cast<QToolButton*>(button))
+        || button->property(kEnterMovesPast).toBool())
         return false;
     if (button->isEnabled())
         button->click();
     return true;
+}
+
+void enterMovesPast(QAbstractButton* button)
+{
+    button->setProperty(kEnterMovesPast, true);
+}
+
+void installDialogEnter()
+{
+    static QPointer<DialogEnter> installed;
+    if (installed || !qApp)
+        return;
+    installed = new DialogEnter(qApp);
+    qApp->installEventFilter(installed);
 }
 
 void focusLater(QWidget* box)

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QLineEdit;
 class QWidget;
 
@@ -42,8 +43,18 @@ void onEnterKey(QWidget* box, std::function<void()> action);
 
 // Enter on a command button (a push or tool button) that has the focus
 // presses it, as on any form: a window whose Enter moves on as Tab asks this
-// first. True when `focus` is such a button.
+// first (the record, working and list frames), and so does every dialog
+// (installDialogEnter). True when `focus` is such a button.
 bool enterPressesButton(QWidget* focus);
+// A window's exception to that rule: Enter on `button` is not a press but
+// moves on as it does from a box (the window's own Enter rule); the button
+// acts on a click or Space only.
+void enterMovesPast(QAbstractButton* button);
+// Gives every dialog of the program the rule of enterPressesButton: Enter on
+// its focused command button presses it (a dialog's buttons are no default
+// buttons, so Enter would do nothing there otherwise). Installed once, with
+// the program's style (core/ui/ProgramStyle.h).
+void installDialogEnter();
 
 // Gives `box` the focus once the current event is done, without checking the
 // box the focus leaves then.

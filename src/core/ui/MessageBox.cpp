@@ -4,9 +4,8 @@
 #include "core/Session.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
+#include "core/ui/ScreenFit.h"
 
-#include <QApplication>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,10 +19,6 @@ QString tituloAplicacao()
 }
 
 namespace {
-
-// What a window system's title bar holds beside the title: the window's
-// icon, the minimise, maximise and close buttons and their margins.
-constexpr int kTitleBarRoom = 160;
 
 QMessageBox::Icon icon(MessageKind kind)
 {
@@ -43,9 +38,7 @@ QMessageBox::Icon icon(MessageKind kind)
 // the buttons, which the box's own sizing keeps.
 void fitTitle(QMessageBox& box)
 {
-    QFont font = QApplication::font("QMdiSubWindowTitleBar");
-    font.setBold(true);
-    const int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+    const int width = titleWidth(box.windowTitle());
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                       grid->columnCount());

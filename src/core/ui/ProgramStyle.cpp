@@ -1,5 +1,6 @@
 #include "ProgramStyle.h"
 
+#include "core/ui/Leaving.h"
 #include "core/ui/ScreenFit.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ private:
 void installProgramStyle()
 {
     installScreenFit();
+    installDialogEnter();
     if (dynamic_cast<ProgramStyle*>(QApplication::style()))
         return;
     QApplication::setStyle(new ProgramStyle(QApplication::style()->name()));

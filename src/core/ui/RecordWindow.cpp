@@ -2,6 +2,7 @@
 
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
+#include "core/ui/ComboValidation.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/Leaving.h"
 #include "core/ui/MessageBox.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -172,6 +174,10 @@ QBoxLayout* RecordWindow::commandRow()
 
 void RecordWindow::start(const QStringList& keys, const QString& key)
 {
+    // A name box that completes what is typed takes the completion with the
+    // Enter that checks it and moves on.
+    for (QComboBox* box : findChildren<QComboBox*>())
+        enterTakesCompletion(box);
     browser_.setKeys(keys);
     run(setup_.openLocation, [&] {
         if (mode_ == records::Mode::Insert) {
@@ -265,6 +271,8 @@ void RecordWindow::browse(records::Browser::Move (records::Browser::*move)())
     run(setup_.browseLocation, [&] {
         if (setup_.browsingShowsReadOnly)
             editable_ = false;
+        if (setup_.browsedCaption != 0)
+            setWindowTitle(session_.text(setup_.browsedCaption));
         beforeBrowsing();
         clearForm();
         const records::Browser::Move m = (browser_.*move)();

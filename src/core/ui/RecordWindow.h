@@ -49,7 +49,9 @@ bool confirms(QWidget* parent, Session& session, records::Confirmation action, i
 //   again when altering;
 // - every step's failure handed to the error reporter with its location.
 // Enter acts as Tab, except in a multi-line box and on a command button,
-// which it presses. The window tells its list when it closes.
+// which it presses; in a name box that completes what is typed one Enter
+// takes the completion, checks it and moves on (ui::enterTakesCompletion).
+// The window tells its list when it closes.
 class RecordWindow : public QWidget {
     Q_OBJECT
 public:
@@ -81,6 +83,7 @@ public:
         bool cancelButton = true; // Buttons: "Cancelar" between "Eliminar" and "Sair"
         bool browsing = true; // the navigation toolbar in alter and consult
         bool browsingShowsReadOnly = true; // a browsed row is only shown
+        int browsedCaption = 0; // the caption once a browsing command is used (0: the mode's stays)
         QString firstRowSuffix{}; // "!" after "Primeiro registo"
         int emptyListText = 0; // opened on no rows: this warning (0: as a missing row)
         int missingText = 0; // the row to show is gone (0: the last row is current, no warning)

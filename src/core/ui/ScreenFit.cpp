@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
@@ -31,6 +32,21 @@ QRect fitWithin(const QRect& geometry, const QMargins& frame, const QSize& minim
     if (outer.top() < available.top())
         outer.moveTop(available.top());
     return outer.marginsRemoved(frame);
+}
+
+namespace {
+
+// What a window system's title bar holds beside the title: the window's
+// icon, the minimise, maximise and close buttons and their margins.
+constexpr int kTitleBarRoom = 160;
+
+} // namespace
+
+int titleWidth(const QString& title)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarRoom;
 }
 
 namespace {

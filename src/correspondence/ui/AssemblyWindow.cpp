@@ -4,6 +4,7 @@
 #include "core/TextIds.h"
 #include "core/ui/Desktop.h"
 #include "core/ui/FormBoxes.h"
+#include "core/ui/Leaving.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -97,6 +98,10 @@ AssemblyWindow::AssemblyWindow(Session& session, lumiro::ui::WindowRegistry* reg
     desanexar_ = named(new QPushButton(session.text(txt::Desanexar), this), QStringLiteral("btnDesanexar"));
     desanexar_->setAutoDefault(false);
     agendar_ = named(new QCheckBox(session.text(txt::AgendarAssembleia), this), QStringLiteral("chkAgendar"));
+    // Enter moves on from the document and its buttons as from any box:
+    // they open, choose and detach on a click (or Space) only.
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{documento_, escolher_, desanexar_})
+        lumiro::ui::enterMovesPast(b);
 
     auto* fields = new QFormLayout;
     fields->addRow(session.text(txt::DataEHora), data);

@@ -91,6 +91,8 @@ QWidget* CorrespondenceWindow::buildTab0()
     contencioso_->setCurrentIndex(-1);
     textos1_ = textsCombo(QStringLiteral("cboTextos1"));
     auto* pick = named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("CmdTextos"));
+    // Enter moves on everywhere in the window, here too: the texts open on a click.
+    lumiro::ui::enterMovesPast(pick);
     email_ = named(new QCheckBox(s.text(txt::ExcluirNotificacoesPorCorreioElectronico), this), QStringLiteral("ckemail"));
 
     boxes->addWidget(label(txt::Condominio), 0, 0);
@@ -211,6 +213,7 @@ QWidget* CorrespondenceWindow::buildTab1()
         lumiro::ui::selectsOnEntry(box, 5);
     textos2_ = textsCombo(QStringLiteral("cboTextos2"));
     auto* pick = named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("btnTextos"));
+    lumiro::ui::enterMovesPast(pick);
     connect(pick, &QPushButton::clicked, this, [this] { pickText(TextCombo::PorCondomino); });
 
     auto* boxes = new QGridLayout;

@@ -213,9 +213,13 @@ ThirdPartyListWindow::ThirdPartyListWindow(Session& session, lumiro::ui::WindowR
 {
     bindPrintCommands(command(FILE_LOCAL::Ficheiro), command(FILE_LOCAL::Imprimir), registry_,
                       [this](bool toPrinter) { print(toPrinter); });
-    const QString value = request.argumentsAs<windows::Fornecedores>().nome;
-    if (!value.isEmpty())
-        presetFilter(int(ThirdPartyList::Field::Nome), lists::Condition::Parte, value);
+    if (request.mode == lumiro::ui::pickerMode()) {
+        choosePicker(int(ThirdPartyList::Field::Nome), request.argumentsAs<windows::Picker>().nome);
+    } else {
+        const QString value = request.argumentsAs<windows::Fornecedores>().nome;
+        if (!value.isEmpty())
+            presetFilter(int(ThirdPartyList::Field::Nome), lists::Condition::Parte, value);
+    }
     resize(680, 480);
     search();
 }

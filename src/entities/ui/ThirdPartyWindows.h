@@ -54,7 +54,8 @@ private:
 // notes ("Começa" too), sort by a title label, the record toolbar on the key
 // "Fornecedor" whoever opens it, and "Ficheiro" and "Imprimir". A
 // windows::Fornecedores presets the value of the name filter ("Parte"): the
-// expense record opens it on its third party.
+// expense record opens it on its third party. As a picker (mode "escolha",
+// a windows::Picker) a double click chooses the third party.
 class ThirdPartyListWindow : public lumiro::ui::ListWindow {
     Q_OBJECT
 public:

@@ -12,6 +12,7 @@
 #include "core/ui/Leaving.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/MessageBox.h"
+#include "core/ui/ScreenFit.h"
 #include "core/ui/WindowRegistry.h"
 #include "core/ui/report/Relatorios.h"
 
@@ -56,6 +57,8 @@ PaymentLetterWindow::PaymentLetterWindow(Session& session, PedidoCarta pedido, Q
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
+    // Its few boxes make it narrow: wide enough for its whole title.
+    setMinimumWidth(lumiro::ui::titleWidth(windowTitle()));
 
     lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [this] {
         const SetupRow setup = SetupRow::read(session_.db());

@@ -33,8 +33,9 @@ lumiro::ui::ListWindow::Setup agendaListSetup(const Session& s)
     // No field is chosen at first; clearing the filter unchooses it again.
     setup.blankField = true;
     setup.clearEmptiesFilter = true;
-    // Enter moves on everywhere, as Tab.
+    // Enter moves on everywhere, as Tab, from a field not chosen too.
     setup.enterActsAsTab = true;
+    setup.filterEnter = lumiro::ui::FilterEnter::AsTab;
     setup.commandTexts = {s.text(txt::Inserir), s.text(txt::Alterar), s.text(txt::Eliminar), s.text(txt::Imprimir)};
     setup.commandNames = {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar"),
                           QStringLiteral("Imprimir")};

@@ -40,6 +40,9 @@ namespace lumiro::occurrences::ui {
 namespace {
 namespace FILE_LOCAL {
 const QString kTimeMask = QStringLiteral("##:##");
+// The lists the pickers open, besides the types' and the third parties'.
+const QString kCondominios = QStringLiteral("frmCondominios");
+const QString kPagadores = QStringLiteral("frmPagadores");
 
 lumiro::ui::RecordWindow::Setup recordSetup(const Session& s)
 {
@@ -138,6 +141,17 @@ OccurrenceWindow::OccurrenceWindow(Session& session, lumiro::ui::WindowRegistry*
     dataOcorrencia_ = dateBox("mskDataOcorrencia");
     horaOcorrencia_ = timeBox("mskHoraOcorrencia");
     utilizador_ = shownBox(this, QStringLiteral("txtUtilizador"));
+    // The pickers beside their boxes; made last, Tab reaches them after the
+    // form's boxes and Enter, moving on from box to box, passes them by.
+    const auto picker = [this](const char* name) {
+        auto* b = named(new QPushButton(QStringLiteral("..."), this), QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    escolheCondominio_ = picker("CmdRegCondominios");
+    escolheContacto_ = picker("Command3");
+    escolheTipo_ = picker("CmdRegOcorrencia");
+    escolheFornecedor_ = picker("CmdRegFornecedor");
     // Names and texts that reach the queries and the sheet never hold an
     // apostrophe.
     for (QLineEdit* box : {tecnico_, documento_})
@@ -150,24 +164,30 @@ OccurrenceWindow::OccurrenceWindow(Session& session, lumiro::ui::WindowRegistry*
     // A cost entered is typed over whole.
     selectsOnEntry(custo_);
 
+    const auto withPicker = [](QWidget* box, QPushButton* button) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(box, 1);
+        row->addWidget(button);
+        return row;
+    };
     auto* ocorrencia = new QGroupBox(t(txt::Ocorrencia), this);
     auto* ol = new QFormLayout(ocorrencia);
-    ol->addRow(t(txt::Condominio), condominio_);
+    ol->addRow(t(txt::Condominio), withPicker(condominio_, escolheCondominio_));
     auto* kinds = new QHBoxLayout;
     kinds->addWidget(condominos_);
     kinds->addWidget(contactos_);
     kinds->addWidget(filtra_);
     kinds->addStretch(1);
     ol->addRow(QString(), kinds);
-    ol->addRow(t(txt::Contacto), contacto_);
+    ol->addRow(t(txt::Contacto), withPicker(contacto_, escolheContacto_));
     ol->addRow(t(txt::Telefone), telefoneContacto_);
-    ol->addRow(t(txt::Ocorrencia), tipo_);
+    ol->addRow(t(txt::Ocorrencia), withPicker(tipo_, escolheTipo_));
     ol->addRow(t(txt::Equipamento), equipamento_);
     ol->addRow(t(txt::TipoIntervencao), tipoIntervencao_);
     ol->addRow(t(txt::Descricao_10696), descricao_);
     auto* participacao = new QGroupBox(t(txt::ParticipacaoAoFornecedor).trimmed(), this);
     auto* pl = new QFormLayout(participacao);
-    pl->addRow(t(txt::Fornecedor), fornecedor_);
+    pl->addRow(t(txt::Fornecedor), withPicker(fornecedor_, escolheFornecedor_));
     pl->addRow(t(txt::Telefone), telefoneFornecedor_);
     auto* notice = new QHBoxLayout;
     notice->addWidget(dataComunicacao_);
@@ -333,6 +353,10 @@ OccurrenceWindow::OccurrenceWindow(Session& session, lumiro::ui::WindowRegistry*
     connect(command(FecharOcorrencia), &QAction::triggered, this, &OccurrenceWindow::closeOccurrence);
     connect(condominio_, &QComboBox::currentTextChanged, this, &OccurrenceWindow::enableClosing);
     connect(agendar_, &QPushButton::clicked, this, &OccurrenceWindow::schedulePosting);
+    connect(escolheCondominio_, &QPushButton::clicked, this, &OccurrenceWindow::pickCondominium);
+    connect(escolheContacto_, &QPushButton::clicked, this, &OccurrenceWindow::pickReporter);
+    connect(escolheTipo_, &QPushButton::clicked, this, &OccurrenceWindow::pickType);
+    connect(escolheFornecedor_, &QPushButton::clicked, this, &OccurrenceWindow::pickSupplier);
     connect(this, &RecordWindow::removed, this, [this] { inform(txt::RegistoEliminado); });
 
     run(QStringLiteral("703"), [this, &session] {
@@ -383,6 +407,7 @@ void OccurrenceWindow::reporterKindChosen()
         contacto_->setChoice(0, QString());
         telefoneContacto_->clear();
     });
+    enablePickers();
 }
 
 void OccurrenceWindow::condominiumAccepted()
@@ -444,6 +469,19 @@ void OccurrenceWindow::applyEnabling()
         unlock->setEnabled(mayChangeRegistration_);
     enableClosing();
     agendar_->setEnabled(writes && agendaAvailable());
+    enablePickers();
+}
+
+void OccurrenceWindow::enablePickers()
+{
+    // A picker whose list nobody registered stays off, saying why.
+    for (auto [button, list] : {std::pair{escolheCondominio_, FILE_LOCAL::kCondominios}, {escolheContacto_, reporterList()},
+                                {escolheTipo_, tiposOcorrencia().listName},
+                                {escolheFornecedor_, windows::Fornecedores::name()}}) {
+        const bool registered = registry_ && registry_->has(list);
+        button->setEnabled(editable() && registered);
+        button->setToolTip(registered ? QString() : lumiro::ui::WindowRegistry::unavailableText(session_.languageOffset));
+    }
 }
 
 bool OccurrenceWindow::holdsOccurrence() const
@@ -557,6 +595,83 @@ void OccurrenceWindow::schedulePosting()
         return;
     run(QStringLiteral("700"),
         [this] { openAgenda(postingTaskDate(dataLancamento_->maskedText(), QDate::currentDate()), QString()); });
+}
+
+QString OccurrenceWindow::reporterList() const
+{
+    return contactos_->isChecked() ? windows::Contactos::name() : FILE_LOCAL::kPagadores;
+}
+
+lumiro::ui::PickerResult OccurrenceWindow::pick(const QString& name, QWidget* box)
+{
+    if (!registry_ || !registry_->has(name) || !editable() || !box->isEnabled())
+        return {};
+    return registry_->pick(name, session_, this, QString());
+}
+
+void OccurrenceWindow::pickCondominium()
+{
+    const lumiro::ui::PickerResult chosen = pick(FILE_LOCAL::kCondominios, condominio_);
+    run(QStringLiteral("700"), [this, &chosen] {
+        // A condominium added there is offered too.
+        const QString typed = condominio_->currentText();
+        condominio_->clear();
+        condominio_->addItems(OccurrenceRecord::condominiums(session_.db()));
+        condominio_->setCurrentIndex(-1);
+        condominio_->setEditText(typed);
+        if (!chosen.chosen())
+            return;
+        const QString code = chosen.key.trimmed();
+        for (int i = 0; i < condominio_->count(); ++i)
+            if (condominiumCode(condominio_->itemText(i)) == code) {
+                condominio_->setCurrentIndex(i);
+                condominiumAccepted();
+                return;
+            }
+        // One that is not active: the box refuses it as it is left.
+        condominio_->setEditText(code + QStringLiteral(" - ") + chosen.name);
+    });
+    condominio_->setFocus();
+}
+
+void OccurrenceWindow::pickReporter()
+{
+    const Reporter kind = contactos_->isChecked() ? Reporter::Contact : Reporter::Payer;
+    const lumiro::ui::PickerResult chosen = pick(reporterList(), contacto_);
+    run(QStringLiteral("700"), [this, kind, &chosen] {
+        fillReporters();
+        const std::int64_t key = chosen.key.toLongLong();
+        if (!chosen.chosen() || key == 0)
+            return;
+        contacto_->setChoice(key, chosen.name);
+        telefoneContacto_->setText(OccurrenceRecord::phones(session_.db(), kind, key));
+    });
+    contacto_->setFocus();
+}
+
+void OccurrenceWindow::pickType()
+{
+    const lumiro::ui::PickerResult chosen = pick(tiposOcorrencia().listName, tipo_);
+    run(QStringLiteral("700"), [this, &chosen] {
+        tipo_->setRows(OccurrenceRecord::types(session_.db()));
+        if (chosen.chosen() && chosen.key.toLongLong() != 0)
+            tipo_->setChoice(chosen.key.toLongLong(), chosen.name);
+    });
+    tipo_->setFocus();
+}
+
+void OccurrenceWindow::pickSupplier()
+{
+    const lumiro::ui::PickerResult chosen = pick(windows::Fornecedores::name(), fornecedor_);
+    run(QStringLiteral("700"), [this, &chosen] {
+        fornecedor_->setRows(OccurrenceRecord::suppliers(session_.db()));
+        const std::int64_t key = chosen.key.toLongLong();
+        if (!chosen.chosen() || key == 0)
+            return;
+        fornecedor_->setChoice(key, chosen.name);
+        telefoneFornecedor_->setText(OccurrenceRecord::supplierPhones(session_.db(), key));
+    });
+    fornecedor_->setFocus();
 }
 
 OccurrenceListWindow::OccurrenceListWindow(Session& session, lumiro::ui::WindowRegistry* registry,

@@ -31,8 +31,10 @@ namespace lumiro::occurrences::ui {
 // unlocks the registration date with the user's alter right on
 // "Ocorrencias"; "Fechar ocorrência" closes it in the closing window. Every
 // save of a concluded occurrence whose equipment has a maintenance plan
-// offers the next maintenance in the agenda. The rules live in
-// OccurrenceRecord and OccurrenceClosing.
+// offers the next maintenance in the agenda. Beside the condominium,
+// reporter, type and supplier boxes, a picker opens the list of the box's
+// rows, where rows can be added and one chosen for the box. The rules live
+// in OccurrenceRecord and OccurrenceClosing.
 class OccurrenceWindow : public lumiro::ui::RecordFrame<OccurrenceRecord> {
     Q_OBJECT
 public:
@@ -84,6 +86,16 @@ public:
     // The posting's task: the agenda's task window on the posting date
     // (today when there is none).
     void schedulePosting();
+    // The pickers: the condominiums' list, the payers' or the contacts' list
+    // (by the option chosen), the occurrence types' and the third parties'
+    // lists, each opened through the window registry as a picker. Rows added
+    // there are offered in the box at once; the row chosen there is put in
+    // the box (the condominium as accepted, the reporter's and the supplier's
+    // phones shown), and the focus goes back to the box.
+    void pickCondominium();
+    void pickReporter();
+    void pickType();
+    void pickSupplier();
 
 protected:
     void showing(const OccurrenceForm& form) override;
@@ -105,6 +117,13 @@ private:
     // altering, the one being typed (its condominium named) when inserting.
     bool holdsOccurrence() const;
     void enableClosing();
+    // The list the reporter's picker opens: the payers' or the contacts'.
+    QString reporterList() const;
+    // The pickers take input with the boxes, when their lists are there.
+    void enablePickers();
+    // Opens the list `name` as a picker (nothing when it is not registered or
+    // the box takes no input).
+    lumiro::ui::PickerResult pick(const QString& name, QWidget* box);
 
     lumiro::ui::WindowRegistry* registry_ = nullptr;
     bool mayChangeRegistration_ = false; // the user's alter right on "Ocorrencias"
@@ -141,6 +160,10 @@ private:
     lumiro::ui::MaskedBox* dataOcorrencia_ = nullptr;
     lumiro::ui::MaskedBox* horaOcorrencia_ = nullptr;
     QLineEdit* utilizador_ = nullptr;
+    QPushButton* escolheCondominio_ = nullptr;
+    QPushButton* escolheContacto_ = nullptr;
+    QPushButton* escolheTipo_ = nullptr;
+    QPushButton* escolheFornecedor_ = nullptr;
 };
 
 // The list of occurrences ("frmGrelhaOcorrencias"): the active ones or all

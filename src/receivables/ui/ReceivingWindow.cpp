@@ -200,15 +200,17 @@ void ReceivingWindow::buildChoice()
         });
         // Enter confirms the payer as leaving does and goes on to the
         // condominium (enabled by the confirmation), past the payers' list
-        // button.
+        // button; irregularities shown stay beside, the keys go on here.
         onEnter(pagadorBox_, [this] {
             if (pagadorBox_->name().isEmpty()) {
                 warn(txt::CondominoEDePreenchimentoObrigatorio);
                 return;
             }
             const lumiro::ui::LeaveChecksPaused confirming;
-            if (confirmaPagador(true))
+            if (confirmaPagador(true)) {
+                activateWindow();
                 opcao2_->setFocus();
+            }
         });
         cmdEntidades_ = new QPushButton(QStringLiteral("..."), this);
         cmdEntidades_->setObjectName(QStringLiteral("CMDEntidades"));

@@ -3,6 +3,7 @@
 #include "core/InstallSettings.h"
 #include "core/Dates.h"
 #include "core/TextIds.h"
+#include "core/ui/Leaving.h"
 #include "core/ui/MessageBox.h"
 
 #include <QApplication>
@@ -39,10 +40,12 @@ LoginWindow::LoginWindow(Session& session, QWidget* parent)
     ok_->setObjectName(QStringLiteral("cmdOk"));
     exit_ = new QPushButton(this);
     exit_->setObjectName(QStringLiteral("cmdExit"));
-    // Enter is handled by the window itself, never by a default button.
+    // Enter is handled by the window itself, never by a default button:
+    // on the buttons too it moves on.
     for (QPushButton* b : {ok_, exit_}) {
         b->setAutoDefault(false);
         b->setDefault(false);
+        lumiro::ui::enterMovesPast(b);
     }
 
     auto* version = new QLabel(QStringLiteral("V ") + programVersion(), this);

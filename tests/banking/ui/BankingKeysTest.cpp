@@ -149,6 +149,8 @@ TEST_P(BankingKeysTest, TheAccountRecordsEnterOrder)
         {"mkbConta", "333", "mkbNib", ""},
         {"mkbNib", "", "cmbTipoConta", ""},
         {"cmbTipoConta", "Nenhum tipo", "cmbTipoConta", "Tipo de conta inexistente!"},
+        // A part of a type's name: one Enter takes its completion and goes on.
+        {"cmbTipoConta", "conta d", "txtTitular", ""},
         {"txtTitular", "Condominio Sol", "mkbDtAbertura", ""},
         {"mkbDtAbertura", "01022024", "txtAgencia", ""},
         {"txtAgencia", "Centro", "txtGestor", ""},

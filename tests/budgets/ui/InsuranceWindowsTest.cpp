@@ -15,6 +15,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "core/ui/report/ReportPresenter.h"
 #include "support/ReportTest.h"
+#include "support/KeyDriving.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -262,6 +263,40 @@ TEST_P(InsuranceWindowsTest, ThePolicyRecordFromTheCondominiumAndFromTheList)
               0);
 }
 
+// A navigation button turns the policy record, opened to alter or to
+// consult, into a consultation of the policy reached, and its caption says
+// so.
+TEST_P(InsuranceWindowsTest, ANavigationButtonLeavesThePolicyRecordConsultingUnderItsCaption)
+{
+    const std::int64_t first = addPolicy(db(), {.companhia = fidelidade, .nApolice = QStringLiteral("AP-1")});
+    addPolicy(db(), {.companhia = tranquilidade, .nApolice = QStringLiteral("AP-2")});
+    auto* list = open<PolicyListWindow>(QStringLiteral("frmSeguros"), {});
+    ASSERT_TRUE(list);
+    const struct {
+        const char* opened;   // the list's command, or a double click
+        const char* caption;  // before the navigation
+    } cases[] = {{"Alterar", "Alterar seguro"}, {nullptr, "Consultar Seguro"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const int row = list->grid()->rowOfKey(QString::number(first));
+        list->grid()->selectRow(row);
+        if (c.opened)
+            cmd(list, c.opened)->trigger();
+        else
+            emit list->grid()->rowActivated(row);
+        auto* rec = qobject_cast<PolicyWindow*>(list->record());
+        ASSERT_TRUE(rec);
+        EXPECT_EQ(rec->windowTitle(), QString::fromUtf8(c.caption));
+        cmd(rec, "Seguinte")->trigger();
+        EXPECT_EQ(test::child<QLineEdit>(rec, "txtNApolice")->text(), QStringLiteral("AP-2"));
+        EXPECT_EQ(rec->windowTitle(), QStringLiteral("Consultar seguro"));
+        EXPECT_FALSE(cmd(rec, "Gravar")->isEnabled());
+        EXPECT_FALSE(test::child<QLineEdit>(rec, "txtNApolice")->isEnabled());
+        rec->close();
+        ASSERT_TRUE(closes(list));
+    }
+}
+
 TEST_P(InsuranceWindowsTest, ThePolicyRecordsCombosOfferTheNamesOfNowAndRefuseOthersAsTheyAreLeft)
 {
     auto* list = open<PolicyListWindow>(QStringLiteral("frmSeguros"), {});
@@ -305,6 +340,17 @@ TEST_P(InsuranceWindowsTest, ThePolicyRecordsCombosOfferTheNamesOfNowAndRefuseOt
     typeAndEnter(test::child<QLineEdit>(rec, "txtNApolice"), QStringLiteral("N-1"));
     EXPECT_TRUE(test::child<QWidget>(rec, "mkbDtInicio")->hasFocus());
     test::child<lumiro::ui::MaskedBox>(rec, "mkbDtInicio")->setMaskedText(QStringLiteral("01-01-2025"));
+
+    // A part of a name as a clerk types it: one Enter takes the completion,
+    // checks it and moves on.
+    insurer->setEditText(QString());
+    EXPECT_TRUE(test::pressKeys(insurer, QStringLiteral("tr\n")).isEmpty());
+    EXPECT_EQ(insurer->currentText(), QStringLiteral("Tranquilidade"));
+    EXPECT_EQ(test::focusedName(rec), QStringLiteral("CmbCondominio"));
+    condominio->setEditText(QString());
+    EXPECT_TRUE(test::pressKeys(condominio, QStringLiteral("to\n")).isEmpty());
+    EXPECT_EQ(condominio->currentText(), QStringLiteral("Torre Lua"));
+    EXPECT_EQ(test::focusedName(rec), QStringLiteral("txtNApolice"));
     rec->close();
 }
 

@@ -31,6 +31,7 @@ protected:
         test::addCondominium(db(), QStringLiteral("A1"), QStringLiteral("Jardins"), QStringLiteral("1"));
         test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco A"));
         test::addPayer(db(), QStringLiteral("Ana Lima"));
+        test::addUser(db(), QStringLiteral("2"), QStringLiteral("Marta Reis"), 1);
     }
     void TearDown() override { record_.reset(); }
 
@@ -95,6 +96,9 @@ TEST_P(CondominiumKeysTest, TheCondominiumRecordsKeys)
          "Código já existente: não é permitido repetir códigos!"},
         {Mode::Insert, "mkbExercicio", "1979", Qt::Key_Return, "mkbExercicio", "Exercício inválido!"},
         {Mode::Insert, "mkbDtAdmissao", "31022024", Qt::Key_Return, "mkbDtAdmissao", "Data inválida!"},
+        // A part of the manager's name: one Enter takes its completion and
+        // moves on.
+        {Mode::Alter, "cmbGestor", "ma", Qt::Key_Return, "cmdGestor", ""},
     };
     for (const KeyCase& c : cases) {
         CondominiumWindow* rec = open(c.mode);
@@ -123,6 +127,9 @@ TEST_P(CondominiumKeysTest, TheZoneAndFractionRecordsKeys)
     };
     const KeyCase fractionCases[] = {
         {Mode::Insert, "cmbZona", "Bloco A", Qt::Key_Return, "cmbProprietario", ""},
+        // A part of a name: its completion taken, checked and left at once.
+        {Mode::Insert, "cmbZona", "bl", Qt::Key_Return, "cmbProprietario", ""},
+        {Mode::Insert, "cmbProprietario", "An", Qt::Key_Return, "cmbInquilino", ""},
         {Mode::Insert, "cmbZona", "Bloco Z", Qt::Key_Return, "cmbZona", "Dados inválidos!"},
         {Mode::Insert, "cmbProprietario", "Rui", Qt::Key_Return, "cmbProprietario", "Registo inexistente!"},
         // A litigation start date opens the state box; none goes to the notes.

@@ -6,6 +6,7 @@
 #include "core/Texts.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/FormBoxes.h"
+#include "core/ui/Leaving.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/RecordWindow.h"
 #include "support/Fixtures.h"
@@ -472,7 +473,8 @@ TEST_F(RecordWindowTest, EnterInABoxWithAnActionRunsItInsteadOfMovingOn)
 }
 
 // Enter on a command button that has the focus presses it, as on any form,
-// where in a box, a check box included, it moves on as Tab.
+// where in a box, a check box included, it moves on as Tab; past a button
+// the window excepts (ui::enterMovesPast) it moves on as from a box.
 TEST_F(RecordWindowTest, EnterPressesAFocusedCommandButtonAndMovesOnFromABox)
 {
     struct Case {
@@ -482,6 +484,7 @@ TEST_F(RecordWindowTest, EnterPressesAFocusedCommandButtonAndMovesOnFromABox)
         int mails;             // presses of the tool button
         bool saved;            // the new row "N" was written
         const char* focusAfter;
+        bool movesPast = false; // the window's exception: Enter only moves past its buttons
     };
     using Shape = RecordWindow::Shape;
     const Case cases[] = {
@@ -489,12 +492,14 @@ TEST_F(RecordWindowTest, EnterPressesAFocusedCommandButtonAndMovesOnFromABox)
         {"chkActivo", Shape::Toolbar, "Novo", 0, false, "txtCodigo"},
         {"cmdEscolher", Shape::Toolbar, "Escolhido", 0, false, "cmdEscolher"},
         {"cmdCorreio", Shape::Toolbar, "Novo", 1, false, "cmdCorreio"},
+        {"cmdEscolher", Shape::Toolbar, "Novo", 0, false, "cmdCorreio", true},
+        {"cmdCorreio", Shape::Toolbar, "Novo", 0, false, "chkActivo", true},
         // The record's own button: the save of a new row, the form then
         // empty for the next with the focus on the name.
         {"btnGravar", Shape::Buttons, "", 0, true, "txtNome"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.focused);
+        SCOPED_TRACE(std::string(c.focused) + (c.movesPast ? " moved past" : ""));
         store_.erase(QStringLiteral("N"));
         auto w = open(records::Mode::Insert, QString(), c.shape);
         w->codigo->setText(QStringLiteral("N"));
@@ -502,6 +507,9 @@ TEST_F(RecordWindowTest, EnterPressesAFocusedCommandButtonAndMovesOnFromABox)
         w->valor->setText(QStringLiteral("5"));
         auto* box = test::child<QWidget>(w.get(), c.focused);
         ASSERT_TRUE(box);
+        if (c.movesPast)
+            for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{w->escolher, w->correio})
+                lumiro::ui::enterMovesPast(b);
         // The picker answered as it opens: a press that opened it and
         // waited would hang here otherwise.
         test::whenModalWindow([](QWidget* d) { return d->objectName() == QLatin1String("frmEscolha"); },
@@ -512,6 +520,43 @@ TEST_F(RecordWindowTest, EnterPressesAFocusedCommandButtonAndMovesOnFromABox)
         EXPECT_EQ(store_.count(QStringLiteral("N")) == 1, c.saved);
         EXPECT_EQ(test::focusedName(w.get()), QString::fromLatin1(c.focusAfter));
         EXPECT_FALSE(w->activo->isChecked()) << "Enter ticks no check box";
+    }
+}
+
+// The same rule in every dialog outside the frames, whose buttons are no
+// default buttons: Enter on the focused push or tool button presses it; a
+// button the dialog excepts is not pressed.
+TEST(DialogEnterTest, EnterPressesTheFocusedButtonOfAPlainDialog)
+{
+    QDialog d;
+    d.setObjectName(QStringLiteral("frmDialogo"));
+    auto* gravar = new QPushButton(QStringLiteral("Gravar"), &d);
+    auto* correio = new QToolButton(&d);
+    auto* sair = new QPushButton(QStringLiteral("Sair"), &d);
+    auto* column = new QVBoxLayout(&d);
+    int pressed = 0;
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{gravar, correio, sair}) {
+        b->setFocusPolicy(Qt::StrongFocus);
+        QObject::connect(b, &QAbstractButton::clicked, &d, [&pressed] { ++pressed; });
+        column->addWidget(b);
+    }
+    gravar->setObjectName(QStringLiteral("btnGravar"));
+    correio->setObjectName(QStringLiteral("cmdCorreio"));
+    sair->setObjectName(QStringLiteral("btnSair"));
+    for (QPushButton* b : {gravar, sair})
+        b->setAutoDefault(false);
+    lumiro::ui::enterMovesPast(sair);
+    ASSERT_TRUE(test::activate(&d));
+    const struct {
+        QAbstractButton* button;
+        int presses;
+    } cases[] = {{gravar, 1}, {correio, 1}, {sair, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button->objectName().toStdString());
+        pressed = 0;
+        EXPECT_TRUE(test::pressKeys(c.button, QStringLiteral("\n")).isEmpty());
+        EXPECT_EQ(pressed, c.presses);
+        EXPECT_TRUE(d.isVisible());
     }
 }
 

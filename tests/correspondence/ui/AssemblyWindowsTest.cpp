@@ -13,6 +13,7 @@
 #include "correspondence/ui/DateTimeBox.h"
 #include "core/WindowArguments.h"
 #include "core/ui/DataGrid.h"
+#include "core/ui/Desktop.h"
 #include "core/ui/WindowRegistry.h"
 #include "occurrences/ui/OccurrenceWindows.h"
 #include "support/ReportTest.h"
@@ -32,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -337,6 +339,48 @@ TEST_P(AssemblyWindowsTest, TheAssemblyRecordsEnterMovesOnAndLimparGoesBackToThe
     test::settle();
     EXPECT_EQ(test::focusedName(w.get()), QStringLiteral("txtMoradaAssembleia"));
     EXPECT_TRUE(test::child<QLineEdit>(w.get(), "txtMoradaAssembleia")->text().isEmpty());
+    w.reset();
+
+    // Altering an assembly with a document attached: Enter moves on from the
+    // path, the document and its two buttons as from any box; nothing is
+    // opened, chosen or detached (they act on a click or Space).
+    QTemporaryDir dir;
+    const QString acta = dir.filePath(QStringLiteral("acta.odt"));
+    {
+        QFile f(acta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const std::int64_t key = test::addAssembly(db());
+    db().exec(QStringLiteral("UPDATE TAssembleia SET Ficheiro = ?"), {acta});
+    QStringList opened;
+    const lumiro::ui::FileOpener desktop = lumiro::ui::setFileOpener([&opened](const QString& path) {
+        opened << path;
+        return true;
+    });
+    const auto back = qScopeGuard([&desktop] { lumiro::ui::setFileOpener(desktop); });
+    int chooserShown = 0;
+    test::whenModal<QFileDialog>([&chooserShown](QFileDialog* d) {
+        ++chooserShown;
+        d->reject();
+    });
+    const struct {
+        const char* box;
+        const char* keys;
+        const char* focused;
+    } withDocument[] = {
+        {"txtFicheiro", "\n\n\n", "btnDesanexar"},
+        {"OLE1", "\n", "cmdFicheiro"},
+        {"cmdFicheiro", "\n", "btnDesanexar"},
+        {"btnDesanexar", "\n", "dtAssembleiaValor"},
+    };
+    auto a = assembly(records::Mode::Alter, key);
+    for (const auto& c : withDocument) {
+        EXPECT_TRUE(test::pressKeys(test::child<QWidget>(a.get(), c.box), QString::fromLatin1(c.keys)).isEmpty()) << c.box;
+        EXPECT_EQ(test::focusedName(a.get()), QString::fromLatin1(c.focused)) << c.box;
+    }
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(chooserShown, 0);
+    EXPECT_EQ(a->attachment(), acta);
 }
 
 TEST_P(AssemblyWindowsTest, AnEndBeforeTheFirstCallIsRefusedOnScreenAndDeletingTakesTheAttendance)

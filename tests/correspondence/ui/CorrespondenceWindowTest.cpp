@@ -46,6 +46,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -280,15 +281,34 @@ TEST_P(CorrespondenceWindowTest, TheRegisteredMailGridFollowsItsAddressee)
 
 TEST_P(CorrespondenceWindowTest, EnterMovesOnAndADateEnteredTakesANewDayAndMonthOverItsOwn)
 {
-    CorrespondenceWindow* w = open();
-    test::child<QTabWidget>(w, "Pasta")->setCurrentIndex(1);
-    test::settle(); // the tab puts the focus on its first box
-    // The start date typed, Enter to the end date, whose day and month
-    // are then typed over; the year stays.
-    EXPECT_TRUE(test::pressKeys(test::child<QWidget>(w, "msK2Datade"), QStringLiteral("01012025\n0203")).isEmpty());
-    EXPECT_EQ(test::focusedName(), QStringLiteral("msk2Dataate"));
-    EXPECT_EQ(test::child<lumiro::ui::MaskedBox>(w, "msK2Datade")->maskedText(), QStringLiteral("01-01-2025"));
-    EXPECT_EQ(test::child<lumiro::ui::MaskedBox>(w, "msk2Dataate")->maskedText(), QStringLiteral("02-03-2025"));
+    const struct {
+        int tab;
+        test::KeyCase keys;
+    } cases[] = {
+        // The start date typed, Enter to the end date, whose day and month
+        // are then typed over; the year stays.
+        {1, {{{"msK2Datade", "01012025\n"}}, "msk2Dataate", {}, "msK2Datade", "01-01-2025"}},
+        {1, {{{"msK2Datade", "01012025\n0203"}}, "msk2Dataate", {}, "msk2Dataate", "02-03-2025"}},
+        // Enter on a text's "..." moves on as from any box (from the last
+        // box of its tab to the tabs, as Tab): the letter texts open on a
+        // click.
+        {0, {{{"CmdTextos", "\n"}}, "ckemail", {}}},
+        {1, {{{"btnTextos", "\n"}}, "qt_tabwidget_tabbar", {}}},
+    };
+    const auto textsShown = std::make_shared<int>(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys.steps.front().first);
+        CorrespondenceWindow* w = open();
+        test::child<QTabWidget>(w, "Pasta")->setCurrentIndex(c.tab);
+        test::settle(); // the tab puts the focus on its first box
+        test::whenModal<correspondence::ui::LetterTextListWindow>([textsShown](correspondence::ui::LetterTextListWindow* list) {
+            ++*textsShown;
+            list->close();
+        });
+        test::expectKeyCase(QPointer<QWidget>(w), c.keys);
+        EXPECT_EQ(*textsShown, 0);
+        windows_.clear();
+    }
 }
 
 TEST_P(CorrespondenceWindowTest, TheChoicesOfTheFirstTabFollowTheirRules)

@@ -147,6 +147,10 @@ TEST_P(EntityKeysTest, RecordKeysClearChoicesMoveOnAndClose)
         {ThirdParty, "txtComissao", "5", Qt::Key_Return, "txtTelefones", "5"},
         {Contact, "cmbTipo", "Limpezas", Qt::Key_Return, "txtMoradaCont", "Limpezas"},
         {Payer, "txtNome", "Eva Reis", Qt::Key_Return, "cmbTipo", "Eva Reis"},
+        // A part of a name: one Enter takes its completion and moves on.
+        {Payer, "cmbTipo", "li", Qt::Key_Return, "btnTipo", "Limpezas"},
+        {Payer, "cmbProcurador", "an", Qt::Key_Return, "cmdProcurador", "Ana Lima"},
+        {ThirdParty, "cmbTipo", "li", Qt::Key_Return, "btnTipo", "Limpezas"},
         {Heading, "txtNome", "Agua", Qt::Key_Return, "mkbNOrdem", "Agua"},
         // Escape closes the record at once.
         {ThirdParty, "txtNome", "Eva Reis", Qt::Key_Escape, "", ""},
@@ -185,7 +189,8 @@ TEST_P(EntityKeysTest, RecordKeysClearChoicesMoveOnAndClose)
             }
             if (!combo->isEditable() && combo->currentIndex() < 0)
                 combo->setCurrentIndex(1);
-            ASSERT_FALSE(combo->currentText().isEmpty());
+            // A part of a name is typed into the empty box.
+            ASSERT_EQ(combo->currentText().isEmpty(), !typed.isEmpty());
         }
         const test::KeysOutcome out = pressIn(box, typed, c.key);
         EXPECT_TRUE(out.messages.isEmpty()) << out.messages.join(QLatin1Char('|')).toStdString();

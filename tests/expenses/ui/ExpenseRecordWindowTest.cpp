@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QDateTime>
 #include <QDateTimeEdit>
 #include <QGroupBox>
@@ -407,6 +408,24 @@ TEST_P(ExpenseRecordWindowTest, TheFramesOpenOnlyOnceTheFourChoicesAreMade)
     QTest::keyClicks(processamento, QStringLiteral("d'"));
     EXPECT_TRUE(processamento->currentText().startsWith(QStringLiteral("d\u00B4"))) << processamento->currentText().toStdString();
     processamento->setEditText(QString());
+}
+
+// The name boxes as a clerk types: a part of the name and one Enter take
+// the completion, check it and move on.
+TEST_P(ExpenseRecordWindowTest, OneEnterTakesACompletedNameChecksItAndMovesOn)
+{
+    test::addThirdParty(db(), QStringLiteral("Canos Lda"));
+    test::addHeading(db(), QStringLiteral("Limpeza"));
+    const test::KeyCase cases[] = {
+        {{{"cmbFornecedor", "ca\n"}}, "btnTerceiro", {}, "cmbFornecedor", "Canos Lda"},
+        {{{"cmbProcessamento", "ob\n"}}, "cmbRubrica", {}, "cmbProcessamento", "Obras 2024"},
+        {{{"cmbProcessamento", "ob\n"}, {"cmbRubrica", "li\n"}}, "txtDescricao", {}, "cmbRubrica", "Limpeza"},
+    };
+    for (const test::KeyCase& c : cases) {
+        SCOPED_TRACE(c.steps.back().first);
+        auto w = open("inserir", {false, 0, QStringLiteral("C2"), QString()});
+        test::expectKeyCase(QPointer<QWidget>(w.get()), c);
+    }
 }
 
 TEST_P(ExpenseRecordWindowTest, TheAgendaButtonTakesTheDueDateWhileOneIsSet)

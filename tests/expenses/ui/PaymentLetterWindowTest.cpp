@@ -25,8 +25,10 @@
 #include "support/WidgetTest.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -188,6 +190,33 @@ TEST_P(PaymentLetterWindowTest, AnExpenseSavedAsPaidGetsItsLetter)
     EXPECT_EQ(previews[0].values.text(QStringLiteral("clausula")),
               QStringLiteral(" o comprovativo de transferência nº TR-9, de 50,00 € (CINQUENTA EUROS)"));
     EXPECT_FALSE(previews[0].values.flag(QStringLiteral("variosCondominios")));
+}
+
+// The window holds two boxes, yet it is wide enough for its whole title
+// beside the title bar's icon and buttons, in either language.
+TEST_P(PaymentLetterWindowTest, TheWindowShowsItsWholeTitle)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    for (const int language : {0, kSpanishOffset}) {
+        SCOPED_TRACE(language);
+        session().languageOffset = language;
+        lumiro::ui::WindowRequest request;
+        request.session = &session();
+        request.arguments = expenses::ui::ImpCartas{false, documentos_[0]};
+        QString title;
+        int width = 0;
+        test::whenModal<PaymentLetterWindow>([&](PaymentLetterWindow* l) {
+            title = l->windowTitle();
+            width = l->width();
+            l->close();
+        });
+        registry_.openModal(expenses::ui::windows::ImpCartas, request);
+        EXPECT_EQ(title, texto(txt::ImprimirCartaEChequeDePagamento, language));
+        // The title, and the icon and three buttons of a title bar.
+        EXPECT_GE(width, QFontMetrics(font).horizontalAdvance(title) + 120) << title.toStdString();
+    }
+    session().languageOffset = 0;
 }
 
 TEST_P(PaymentLetterWindowTest, TheLetterAndTheChequeMatchTheirStoredTexts)

@@ -29,6 +29,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -207,20 +208,27 @@ TEST_P(AgendaListWindowTest, EveryColumnShowsWholeAtTheSizeTheListOpensWith)
 
 TEST_P(AgendaListWindowTest, EnterMovesOnAndEscapeClosesTheList)
 {
-    AgendaListWindow* w = openList();
-    ASSERT_TRUE(w);
-    // A field chosen: Enter walks field, condition and value like Tab.
-    auto* campo = test::child<QComboBox>(w, "cmbCampo");
-    campo->setCurrentIndex(1);
-    EXPECT_TRUE(test::pressKeys(campo, QStringLiteral("\n")).isEmpty());
-    EXPECT_EQ(test::focusedName(), QStringLiteral("cmbCondicao"));
-    EXPECT_TRUE(test::pressKeys(test::child<QWidget>(w, "cmbCondicao"), QStringLiteral("\n")).isEmpty());
-    EXPECT_EQ(test::focusedName(), QStringLiteral("txtValor"));
-    for (const char* box : {"cmbCampo", "txtValor"}) {
-        SCOPED_TRACE(box);
-        test::activate(w);
-        EXPECT_TRUE(test::pressKeys(test::child<QWidget>(w, box), QStringLiteral("\x1b")).isEmpty());
-        EXPECT_FALSE(w->isVisible());
+    const struct {
+        int field; // the field box's entry chosen first (0: none)
+        test::KeyCase keys;
+    } cases[] = {
+        // No field chosen: Enter moves on past the condition and value,
+        // which wait for one.
+        {0, {{{"cmbCampo", "\n"}}, "cmdProcurar", {}}},
+        // A field chosen: Enter walks field, condition and value like Tab.
+        {1, {{{"cmbCampo", "\n"}}, "cmbCondicao", {}}},
+        {1, {{{"cmbCampo", "\n"}, {"cmbCondicao", "\n"}}, "txtValor", {}}},
+        // Escape closes the list.
+        {1, {{{"cmbCampo", "\x1b"}}, "", {}}},
+        {1, {{{"txtValor", "\x1b"}}, "", {}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.keys.steps.back().first) + " " + std::to_string(c.field));
+        AgendaListWindow* w = openList();
+        ASSERT_TRUE(w);
+        test::child<QComboBox>(w, "cmbCampo")->setCurrentIndex(c.field);
+        EXPECT_EQ(test::child<QComboBox>(w, "cmbCondicao")->isEnabled(), c.field != 0);
+        test::expectKeyCase(QPointer<QWidget>(w), c.keys);
     }
 }
 

@@ -382,6 +382,7 @@ TEST_P(AgendaWindowTest, TheTasksKeysMoveOnAndARefusedBoxKeepsTheFocus)
         {{{"dtDataAgenda", "\n"}}, "cmbAccao", {}},
         {{{"cmbAccao", "Pinturas\n"}}, "cmbAccao", {"Registo inexistente!"}, "cmbAccao", ""},
         {{{"cmbAccao", "Limpezas\n"}}, "cmdAccao", {}, "cmbAccao", "Limpezas"},
+        {{{"cmbAccao", "li\n"}}, "cmdAccao", {}, "cmbAccao", "Limpezas"},
         {{{"cmbCondominio", "ZZ\n"}}, "cmbCondominio", {"Registo inexistente!"}, "cmbCondominio", ""},
         {{{"cmbCondominio", "C3\t"}}, "cmbCondominio", {"Este condomínio não está activo!"}, "cmbCondominio", ""},
         {{{"cmbCondominio", "B2\n"}}, "cmbGestor", {}, "cmbCondominio", "B2 - Sem gestor"},

@@ -85,6 +85,13 @@ TEST_P(OccurrenceKeysTest, TheRecordsKeysMoveOnAndARefusedBoxKeepsTheFocus)
         {{{"cboCondominio", "0099\n"}}, "cboCondominio", {"Condomínio inexistente!"}},
         {{{"cboOcorrencia", "Nada\n"}}, "cboOcorrencia", {"Ocorrência inexistente!"}},
         {{{"txtFornecedor", "Nada\t"}}, "txtFornecedor", {"Terceiro inexistente!"}},
+        // A part of a name and one Enter: the completion taken, checked
+        // and left.
+        {{{"cboCondominio", "00\n"}}, "optInquilino", {}, "cboCondominio", "0031 - Jardim do Mar"},
+        {{{"cboCondominio", "00\n"}, {"optInquilino", " "}, {"cboContacto", "ma\n"}}, "cboOcorrencia", {},
+         "cboContacto", "Marta Reis"},
+        {{{"cboOcorrencia", "fu\n"}}, "cboEquipamento", {}, "cboOcorrencia", "Fuga de agua"},
+        {{{"txtFornecedor", "ca\n"}}, "mskDataComunicacao", {}, "txtFornecedor", "Canos Lda"},
         {{{"optOutro", " "}, {"cboContacto", "Nada\n"}}, "cboContacto", {"Contacto inexistente!"}},
         // The dates and times: a date that is not one keeps the focus; Enter
         // walks the notice's date and time to the technician, the start's and
@@ -281,6 +288,12 @@ TEST_P(OccurrenceKeysTest, TheEquipmentRecordsKeysAndRefusalsKeepTheFocusWhereTh
         {{{"cboCondominio", "0099\n"}}, "cboCondominio", {"Condomínio inexistente!"}},
         {{{"cboCondominio", "0031 - Jardim do Mar\n"}, {"cboZona", "Sul\t"}}, "cboZona", {"Zona inexistente!"}},
         {{{"cboFornecedor", "Nada\n"}}, "cboFornecedor", {"Fornecedor inexistente!"}},
+        // A part of a name and one Enter: the completion taken, checked
+        // and left.
+        {{{"cboTipoEquipamento", "el\n"}}, "CmdRegTpoEquipamento", {}, "cboTipoEquipamento", "Elevador"},
+        {{{"cboCondominio", "00\n"}}, "cboZona", {}, "cboCondominio", "0031 - Jardim do Mar"},
+        {{{"cboCondominio", "00\n"}, {"cboZona", "no\n"}}, "txtLocalizacao", {}, "cboZona", "Norte"},
+        {{{"cboFornecedor", "ca\n"}}, "mskDataInicio", {}, "cboFornecedor", "Canos Lda"},
         {{{"mskDataAquisicao", "31022025\n"}}, "mskDataAquisicao", {"Data inválida!"}},
         {{{"mskDataAquisicao", "01022025\n"}}, "txtFabricante", {}, "mskDataAquisicao", "01-02-2025"},
         {{{"mskDataInicio", "3102\t"}}, "mskDataInicio", {"Data inválida!"}},

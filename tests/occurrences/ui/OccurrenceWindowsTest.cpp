@@ -3,12 +3,15 @@
 // the list's filter and choices, an occurrence of a condominium that is not
 // active, a failed alteration, the deletion always asked, and the sheet
 // (report 78) printed after a save.
+#include "condominiums/ui/CondominiumWindows.h"
 #include "core/Formats.h"
+#include "core/ui/LookupWindow.h"
 #include "support/KeyDriving.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/NamedCombo.h"
 #include "core/ui/WindowRegistry.h"
 #include "core/ui/report/ReportPresenter.h"
+#include "entities/ui/EntityWindows.h"
 #include "occurrences/AgendaPrinting.h"
 #include "occurrences/OccurrenceRecord.h"
 #include "occurrences/OccurrenceSheet.h"
@@ -37,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace lumiro;
@@ -181,6 +185,151 @@ TEST_P(OccurrenceWindowsTest, AnOccurrenceIsInsertedFromTheMenuAndConsultedFromT
     rec->close();
     test::settle();
     l->close();
+}
+
+// Each picker beside the record's boxes opens its list through the window
+// registry, as a picker; the row double-clicked there goes into the box as
+// a name typed there would (the condominium accepted with its payers
+// offered, the phones shown), and the occurrence is saved with it.
+TEST_P(OccurrenceWindowsTest, EachPickerOpensItsListAndTheRowChosenThereFillsTheBox)
+{
+    condominiums::ui::registerWindows(registry_);
+    entities::ui::registerWindows(registry_);
+    for (const char* key : {"Condominio", "Pagador", "Contacto", "Fornecedor", "TipoOcorrencia"})
+        test::setRights(db(), QStringLiteral("01"), QString::fromLatin1(key), 1, 1, 1, 1);
+    db().exec(QStringLiteral("UPDATE TPagador SET Telefones = '210' WHERE CodPagador = ?"), {marta_});
+    const std::int64_t porteira = test::RowBuilder(QStringLiteral("TTipo"))
+                                      .set(QStringLiteral("Descricao"), "Porteira")
+                                      .insert(db(), QStringLiteral("CodTipo"));
+    const std::int64_t rita = test::RowBuilder(QStringLiteral("TContacto"))
+                                  .set(QStringLiteral("Nome"), "Rita Sousa")
+                                  .set(QStringLiteral("CodTipo"), porteira)
+                                  .set(QStringLiteral("Telefone"), "930")
+                                  .insert(db(), QStringLiteral("CodContacto"));
+    const std::int64_t canos = test::RowBuilder(QStringLiteral("TFornecedor"))
+                                   .set(QStringLiteral("Nome"), "Canos Lda")
+                                   .set(QStringLiteral("Telefones"), "220")
+                                   .insert(db(), QStringLiteral("CodFornecedor"));
+    const std::int64_t elevador = test::RowBuilder(QStringLiteral("TTipoOcorrencia"))
+                                      .set(QStringLiteral("Descricao"), "Elevador parado")
+                                      .insert(db(), QStringLiteral("idTipoOcorrencia"));
+    OccurrenceWindow* rec = record(Mode::Insert, QString());
+    // "Contactos", every contact offered.
+    const auto contacts = [rec] {
+        rec->contactsOption()->click();
+        rec->filterBox()->click();
+    };
+    const struct {
+        const char* list;                   // the list the picker opens
+        QString key;                        // the row chosen there
+        std::function<void()> before;       // what the clerk does first
+        const char* picker;                 // its button
+        std::function<QString()> shown;     // the box, and its phones
+    } cases[] = {
+        {"frmCondominios", QStringLiteral("0031"), {}, "CmdRegCondominios",
+         [rec] { return rec->condominiumBox()->currentText() + QStringLiteral(" / ") + rec->reporterBox()->itemText(0); }},
+        {"frmPagadores", QString::number(marta_), {}, "Command3",
+         [rec] { return rec->reporterBox()->currentText() + QStringLiteral(" / ") + rec->reporterPhones()->text(); }},
+        {"frmGrelhaTipoOcorrencia", QString::number(elevador), {}, "CmdRegOcorrencia",
+         [rec] { return rec->typeBox()->currentText(); }},
+        {"frmFornecedores", QString::number(canos), {}, "CmdRegFornecedor",
+         [rec] { return rec->supplierBox()->currentText() + QStringLiteral(" / ") + rec->supplierPhones()->text(); }},
+        {"frmContactos", QString::number(rita), contacts, "Command3",
+         [rec] { return rec->reporterBox()->currentText() + QStringLiteral(" / ") + rec->reporterPhones()->text(); }},
+    };
+    const QStringList expected{QStringLiteral("0031 - Jardim do Mar / Marta Reis"), QStringLiteral("Marta Reis / 210"),
+                               QStringLiteral("Elevador parado"), QStringLiteral("Canos Lda / 220"),
+                               QStringLiteral("Rita Sousa / 930")};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        if (c.before)
+            c.before();
+        QString opened;
+        bool found = false;
+        test::whenModal<lumiro::ui::ListWindow>([&](lumiro::ui::ListWindow* list) {
+            opened = list->objectName();
+            const int row = list->grid()->rowOfKey(c.key);
+            found = row >= 0;
+            if (found)
+                emit list->grid()->rowActivated(row);
+            else
+                list->close();
+        });
+        auto* button = test::child<QPushButton>(rec, c.picker);
+        ASSERT_TRUE(button);
+        EXPECT_TRUE(button->isEnabled());
+        button->click();
+        test::settle();
+        EXPECT_EQ(opened, QString::fromLatin1(c.list));
+        EXPECT_TRUE(found);
+        EXPECT_EQ(c.shown(), expected[n++]);
+    }
+    EXPECT_EQ(rec->reporterBox()->key(), rita);
+    EXPECT_EQ(rec->typeBox()->key(), elevador);
+    EXPECT_EQ(rec->supplierBox()->key(), canos);
+
+    EXPECT_EQ(answering(1, [&] { cmd(rec, "Gravar")->trigger(); }),
+              QStringList{QStringLiteral("A ocorrência foi gravada com o número: 1")});
+    const auto row = db().queryOne(QStringLiteral("SELECT CodCondominio, TipoContacto, CodContacto, idTipoOcorrencia, "
+                                                  "CodFornecedor FROM TOcorrencia"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->text(u"CodCondominio"), QStringLiteral("0031"));
+    EXPECT_EQ(row->text(u"TipoContacto"), QStringLiteral("O"));
+    EXPECT_EQ(row->integer(u"CodContacto"), rita);
+    EXPECT_EQ(row->integer(u"idTipoOcorrencia"), elevador);
+    EXPECT_EQ(row->integer(u"CodFornecedor"), canos);
+
+    // Consulting, the pickers take no input, as the boxes.
+    OccurrenceWindow* shown = record(Mode::Consult, QStringLiteral("1"));
+    for (const char* name : {"CmdRegCondominios", "Command3", "CmdRegOcorrencia", "CmdRegFornecedor"}) {
+        auto* b = test::child<QPushButton>(shown, name);
+        ASSERT_TRUE(b) << name;
+        EXPECT_FALSE(b->isEnabled()) << name;
+    }
+}
+
+// A new firm has no occurrence type yet, and an occurrence needs one: the
+// type's picker lets the clerk add one there and choose it, and the
+// occurrence is saved with it.
+TEST_P(OccurrenceWindowsTest, WithNoTypeYetOneIsAddedInTheTypesPickerAndChosen)
+{
+    db().exec(QStringLiteral("DELETE FROM TTipoOcorrencia"));
+    test::setRights(db(), QStringLiteral("01"), QStringLiteral("TipoOcorrencia"), 1, 1, 1, 1);
+    OccurrenceWindow* rec = record(Mode::Insert, QString());
+    fill(rec);
+    EXPECT_EQ(answering(1, [&] { cmd(rec, "Gravar")->trigger(); }),
+              QStringList{QStringLiteral("Ocorrência é obrigatória!")});
+
+    int before = -1;
+    test::whenModal<lumiro::ui::ListWindow>([&](lumiro::ui::ListWindow* list) {
+        before = list->grid()->rowCount();
+        cmd(list, "Inserir")->trigger();
+        auto* type = qobject_cast<lumiro::ui::LookupWindow*>(list->record());
+        if (!type) {
+            ADD_FAILURE() << "the type's record";
+            list->close();
+            return;
+        }
+        type->nameBox()->setText(QStringLiteral("Fuga de gás"));
+        type->button(lumiro::ui::RecordWindow::Save)->click();
+        type->close();
+        test::settle();
+        emit list->grid()->rowActivated(list->grid()->rowOfKey(
+            db().scalar(QStringLiteral("SELECT idTipoOcorrencia FROM TTipoOcorrencia")).toText()));
+    });
+    auto* picker = test::child<QPushButton>(rec, "CmdRegOcorrencia");
+    ASSERT_TRUE(picker);
+    picker->click();
+    test::settle();
+    EXPECT_EQ(before, 0);
+    EXPECT_EQ(rec->typeBox()->currentText(), QStringLiteral("Fuga de gás"));
+    EXPECT_EQ(answering(1, [&] { cmd(rec, "Gravar")->trigger(); }),
+              QStringList{QStringLiteral("A ocorrência foi gravada com o número: 1")});
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT TTipoOcorrencia.Descricao FROM TOcorrencia INNER JOIN TTipoOcorrencia "
+                                         "ON TTipoOcorrencia.idTipoOcorrencia = TOcorrencia.idTipoOcorrencia"))
+                  .toText(),
+              QStringLiteral("Fuga de gás"));
 }
 
 TEST_P(OccurrenceWindowsTest, TheListRefusesAFilterThatDoesNotReadAndOpensNothingOfACondominiumNotActive)

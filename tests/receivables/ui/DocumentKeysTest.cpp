@@ -27,10 +27,19 @@ protected:
         for (const char* key : {"Recibo", "Credito", "Aviso"})
             test::setRights(db(), QStringLiteral("U1"), QString::fromLatin1(key), 1, 1, 1, 1);
         test::budget2024(db(), QStringLiteral("A"));
-        // No irregularities window over the receiving window: the keys stay in it.
+        test::RowBuilder(QStringLiteral("TProcessamento"))
+            .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
+            .set(QStringLiteral("Exercicio"), QStringLiteral("2024"))
+            .set(QStringLiteral("TipoProc"), QStringLiteral("O"))
+            .set(QStringLiteral("Descricao"), QStringLiteral("Quotas 2024"))
+            .insert(db(), QStringLiteral("CodProcessamento"));
+        // No irregularities window over the receiving window: the keys stay in
+        // it. Fraction A/1 has minutes to sign, shown where a case turns the
+        // alert on.
         SetupRow::write(db(), {{QStringLiteral("AlertaSeguro"), false},
                                {QStringLiteral("AlertaContencioso"), false},
                                {QStringLiteral("AlertaActas"), false}});
+        db().exec(QStringLiteral("UPDATE TFraccao SET NActas = 2 WHERE CodCondominio = 'A'"));
         // A receipt of Rita's, paid by transfer.
         const std::int64_t a = notice(QStringLiteral("A"), QStringLiteral("   1"), rita, "10,00");
         receivables::PedidoRecibo p;
@@ -50,12 +59,14 @@ protected:
         open_.reset();
         ReceivingWindowTest::TearDown();
     }
-    // The window a case names, shown and active.
+    // The window a case names, shown and active; " alertas": with the
+    // irregularities shown.
     QWidget* window(const QString& name)
     {
+        SetupRow::write(db(), {{QStringLiteral("AlertaActas"), name.endsWith(QLatin1String(" alertas"))}});
         if (name == QLatin1String("frmRecebimentos 1"))
             return open("RecebimentosFraccao");
-        if (name == QLatin1String("frmRecebimentos 2"))
+        if (name.startsWith(QLatin1String("frmRecebimentos 2")))
             return open("RecebimentoCondomino");
         if (name == QLatin1String("FrmRecibo"))
             open_ = std::make_unique<receivables::ui::ReceiptRecordWindow>(session(), &registry_, records::Mode::Alter,
@@ -83,6 +94,7 @@ struct KeyCase {
     std::vector<const char*> messages;                       // every message shown, in order
     const char* readBox = nullptr;                           // a box whose text is then
     const char* read = nullptr;
+    const char* beside = nullptr;                            // a window then shown beside it
 };
 
 TEST_P(DocumentKeysTest, EachKeyLeadsWhereTheWindowSaysAndARefusedBoxKeepsTheFocus)
@@ -99,6 +111,10 @@ TEST_P(DocumentKeysTest, EachKeyLeadsWhereTheWindowSaysAndARefusedBoxKeepsTheFoc
         {"frmRecebimentos 2", {{"cmbOpcao1", "\n"}}, "cmbOpcao1", {"Condómino é de preenchimento obrigatório."}},
         {"frmRecebimentos 2", {{"cmbOpcao1", "Rita Faria-Lopes\nA\t"}, {"cmbOpcao2", "\b"}}, "cmbOpcao2", {},
          "cmbOpcao2", ""},
+        // With irregularities to show they are shown beside, and the keys go
+        // on in the condominium.
+        {"frmRecebimentos 2 alertas", {{"cmbOpcao1", "Rita Faria-Lopes\nA\t"}}, "Quadro", {}, "cmbOpcao2", "A - Jardins",
+         "frmRecibContenc"},
         // The receipt: its date is read as it is left; Enter goes on to the
         // payment form.
         {"FrmRecibo", {{"txtDtEmissao", "31022024\t"}}, "txtDtEmissao", {"Data inválida!"}},
@@ -114,6 +130,16 @@ TEST_P(DocumentKeysTest, EachKeyLeadsWhereTheWindowSaysAndARefusedBoxKeepsTheFoc
         {"frmAviso", {{"mkbDtEmissao", "\t"}}, "mkbDtEmissao", {"Data do documento inválida!"}},
         {"frmAviso", {{"mkbDtEmissao", "01032024\n3102\t"}}, "MkbDtVenc", {"Data do documento inválida!"}},
         {"frmAviso", {{"mkbDtEmissao", "01032024\n10032024\n"}}, "cmbProcessamento", {}},
+        // A name box completes what is typed: one Enter takes the
+        // completion, checks it and moves on.
+        {"frmCredito", {{"cmbFraccao", "1\n"}}, "cmbPagador", {}, "cmbFraccao", "1 - R/C Esq"},
+        {"frmCredito", {{"cmbFraccao", "1\n"}, {"cmbPagador", "ri\n"}}, "mkbData", {}, "cmbPagador",
+         "Rita Faria-Lopes"},
+        {"frmAviso", {{"cmbFraccao", "1\n"}}, "cmbPagador", {}, "cmbFraccao", "1 - R/C Esq"},
+        {"frmAviso", {{"cmbFraccao", "1\n"}, {"cmbPagador", "Ri\n"}}, "mkbDtEmissao", {}, "cmbPagador",
+         "Rita Faria-Lopes - Proprietário"},
+        {"frmAviso", {{"mkbDtEmissao", "01032024\n10032024\n"}, {"cmbProcessamento", "qu\n"}}, "txtDescricao", {},
+         "cmbProcessamento", "Quotas 2024"},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(std::string(c.window) + " " + c.steps.front().first + " " + c.steps.back().second);
@@ -133,11 +159,16 @@ TEST_P(DocumentKeysTest, EachKeyLeadsWhereTheWindowSaysAndARefusedBoxKeepsTheFoc
                                                                 : static_cast<QLineEdit*>(read)->text();
             EXPECT_EQ(text, QString::fromUtf8(c.read));
         }
+        if (c.beside) {
+            QWidget* beside = registry_.openInstance(QString::fromLatin1(c.beside));
+            EXPECT_TRUE(beside && beside->isVisible());
+        }
         // Closed without a question before the next case.
         test::prompter().disarm();
         open_.reset();
-        if (auto* receiving = registry_.openInstance(QStringLiteral("frmRecebimentos")))
-            receiving->close();
+        for (const char* name : {"frmRecibContenc", "frmRecebimentos"})
+            if (QWidget* open = registry_.openInstance(QString::fromLatin1(name)))
+                open->close();
         test::settle();
     }
 }

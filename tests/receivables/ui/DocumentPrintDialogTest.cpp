@@ -6,6 +6,7 @@
 #include "receivables/DocumentPrinting.h"
 #include "receivables/ui/DocumentPrintDialog.h"
 
+#include "support/KeyDriving.h"
 #include "support/ReportTest.h"
 
 #include <QTest>
@@ -170,6 +171,21 @@ TEST_P(DocumentPrintDialogTest, ThePreselectedCopiesItemAndNothingPrintedForNone
     });
     EXPECT_TRUE(closed);
     EXPECT_TRUE(test::presenter().printed().empty());
+}
+
+// Printed by the keys alone: the message typed, Tab to "Imprimir", Enter
+// presses it as a click does.
+TEST_P(DocumentPrintDialogTest, EnterOnTheFocusedImprimirPrints)
+{
+    const std::int64_t r1 = receipt(1);
+    test::presenter().reset();
+    openDialog({2, {r1}, QString()}, [](DocumentPrintDialog* d) {
+        EXPECT_TRUE(test::pressKeys(line(d, "txtMensagem"), QStringLiteral("Obrigado\t\n")).isEmpty());
+        // Closed without printing when Enter did nothing.
+        if (d->isVisible())
+            d->reject();
+    });
+    EXPECT_EQ(test::presenter().printed().size(), 2u);
 }
 
 TEST_P(DocumentPrintDialogTest, AnApostropheIsRefusedAndTheMessagePrintsOnEveryCopy)

@@ -4,6 +4,7 @@
 #include "ReceivingWindowFixture.h"
 
 #include "receivables/ui/CreditNoteDialog.h"
+#include "support/KeyDriving.h"
 
 #include <QTest>
 
@@ -99,6 +100,33 @@ TEST_P(ReceivingCreditWindowTest, PerFractionTheNoteIsProposedChangedAndKeptInTh
     EXPECT_EQ(note->integer(u"CodPagador"), rita);
     EXPECT_EQ(note->integer(u"NRecibo"), db().scalar(QStringLiteral("SELECT NRecibo FROM TRecibo")).toInt());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Valor FROM TRecibo")).toMoney(), eur("40"));
+}
+
+// The note saved by the keys alone: Tab from the description to "Gravar",
+// Enter presses it as a click does.
+TEST_P(ReceivingCreditWindowTest, EnterOnTheFocusedGravarSavesTheNote)
+{
+    ReceivingWindow* w = open("RecebimentosFraccao");
+    ASSERT_TRUE(w);
+    chooseFraction(w, QStringLiteral("A"), QStringLiteral("1"));
+    pick(box(w, "cmbEntidade"), 0);
+    payFirst(w, QStringLiteral("55"));
+
+    bool savedByEnter = false;
+    test::whenModal<CreditNoteDialog>([&](CreditNoteDialog* d) {
+        EXPECT_TRUE(test::pressKeys(line(d, "txtDescricao"), QStringLiteral("Troco\t\n")).isEmpty());
+        savedByEnter = !d->isVisible() && d->nota();
+        // Left without the note when Enter did nothing.
+        test::answerMessageBoxes(nullptr, {QStringLiteral("Sim")});
+        if (d->isVisible())
+            d->reject();
+    });
+    // No tax number: go on; then the change and the note.
+    test::answerMessageBoxes(nullptr, {QStringLiteral("Sim"), QStringLiteral("Sim")});
+    test::cmd(w, "Gravar")->trigger();
+    test::prompter().disarm();
+    EXPECT_TRUE(savedByEnter);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Descricao FROM TCredito")).toText(), QStringLiteral("Troco"));
 }
 
 TEST_P(ReceivingCreditWindowTest, PerPayerTheNoteNeedsOneOfThePayersFractionsAndMayBeLeftOut)

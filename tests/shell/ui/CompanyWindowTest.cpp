@@ -2,6 +2,7 @@
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/db/DatabaseOpener.h"
+#include "shell/ui/CompanyNameDialog.h"
 #include "shell/ui/CompanyWindow.h"
 #include "support/KeyDriving.h"
 #include "support/WidgetTest.h"
@@ -39,6 +40,19 @@ protected:
     db::Row company() { return *db().queryOne(QStringLiteral("SELECT * FROM TLicenca")); }
 };
 LUMIRO_BOTH_ENGINES(CompanyWindowTest);
+
+// The first start's name of the firm by the keys alone: typed, Tab to
+// "Gravar", Enter presses it as a click does.
+TEST_P(CompanyWindowTest, TheFirstStartsNameIsSavedByEnterOnTheFocusedGravar)
+{
+    db().exec(QStringLiteral("UPDATE TLicenca SET Nome = ''"));
+    CompanyNameDialog d(session());
+    ASSERT_TRUE(test::activate(&d));
+    EXPECT_TRUE(test::pressKeys(test::child<QLineEdit>(&d, "txtNome"), QStringLiteral("Predial Lda\t\n")).isEmpty());
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(company().text(u"Nome"), QStringLiteral("Predial Lda"));
+}
 
 TEST_P(CompanyWindowTest, TaxNumberRequiredThenSaved)
 {

@@ -105,6 +105,7 @@ QString csvField(const QString& s)
 
 PagedReport::PagedReport(lumiro::report::ReportDocument document)
     : document_(std::move(document))
+    , title_(document_.name())
 {
     const QSizeF a4(595.0, 842.0);
     pageSize_ = document_.orientation() == lumiro::report::Orientation::Landscape ? a4.transposed() : a4;
@@ -619,7 +620,7 @@ void PagedReport::writePdf(const QString& path) const
         QPdfWriter writer(&file);
         writer.setResolution(300);
         writer.setCreator(QStringLiteral("Lumiro"));
-        writer.setTitle(document_.name());
+        writer.setTitle(title_);
         writer.setPageLayout(pageLayout());
         QPainter painter;
         if (!painter.begin(&writer)) {

@@ -52,6 +52,11 @@ public:
     PagedReport& operator=(const PagedReport&) = delete;
 
     const lumiro::report::ReportDocument& document() const { return document_; }
+    // The document's name, as its print job and a PDF file's title give it
+    // ("Avisos 16-12-2026", core/report/PrintedFileName.h); its template's
+    // name until one is set.
+    const QString& title() const { return title_; }
+    void setTitle(const QString& title) { title_ = title; }
     int pageCount() const { return pageCount_; }
     QSizeF pageSize() const { return pageSize_; }   // points
     QPageLayout pageLayout() const;                 // A4 in the template's orientation
@@ -114,6 +119,7 @@ private:
     double bodyTop() const;
 
     lumiro::report::ReportDocument document_;
+    QString title_;
     SheetStyle style_;
     SheetSet sheets_;
     std::vector<int> sheetStarts_;        // global text position of each sheet's first position

@@ -20,8 +20,13 @@ struct PresentedReport {
     int copies = 1;      // the copies a print started from the preview makes
 };
 
+// The title a printing names the report by (core/report/PrintedFileName.h):
+// its own, else the preview's caption.
+QString printedTitle(const PresentedReport& report);
+
 // The report laid out in A4 pages from its template (the installation's
-// customised copy first), its captions in the session user's language.
+// customised copy first), its captions in the session user's language,
+// named by its printed title and the day (PagedReport::title).
 // Throws lumiro::report::ReportError.
 std::unique_ptr<PagedReport> layOut(const Session& session, const PresentedReport& report);
 

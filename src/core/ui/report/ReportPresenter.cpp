@@ -13,8 +13,10 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -110,6 +112,55 @@ QString& printFolder()
 
 } // namespace
 
+namespace {
+
+// The toolkit's print dialog asks on its own, in its own words, before its
+// file printer replaces a file; the program asks its own question once the
+// dialog is accepted (runPrintDialog). The dialog's print button therefore
+// accepts at once a file that exists and may be written, as the toolkit's
+// own checks would after its question; anything else (no file printer, a
+// new file, a folder, a file that cannot be written) goes through the
+// toolkit's checks as before.
+void leavesReplacingToTheProgram(QPrintDialog& dialog)
+{
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!buttons || !file)
+        return;
+    QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, nullptr);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, file] {
+        // The file printer is the one chosen while its file box takes input;
+        // a relative name lies in the home folder.
+        const QString name = file->text();
+        const QFileInfo target(QDir::isRelativePath(name) ? QDir::home().filePath(name) : name);
+        if (file->isEnabled() && target.isFile() && target.isWritable())
+            dialog.accept();
+        else if (!QMetaObject::invokeMethod(&dialog, "_q_checkFields"))
+            dialog.accept();
+    });
+}
+
+} // namespace
+
+bool runPrintDialog(QPrintDialog& dialog, int languageOffset)
+{
+    leavesReplacingToTheProgram(dialog);
+    QPrinter& printer = *dialog.printer();
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
+            return true;
+        const QFileInfo file(printer.outputFileName());
+        if (!file.exists()
+            || pergunta(dialog.parentWidget(),
+                        texto(txt::OFicheiroFicheiroJaExistePretende, languageOffset)
+                            .replace(QStringLiteral("<ficheiro>"), QDir::toNativeSeparators(file.absoluteFilePath())),
+                        languageOffset, true))
+            return true;
+    }
+}
+
 bool offerPrintDialog(QWidget* parent, QPrinter& printer, const QString& reason, const QString& fileName,
                       int languageOffset)
 {
@@ -120,31 +171,21 @@ bool offerPrintDialog(QWidget* parent, QPrinter& printer, const QString& reason,
         if (systemPrinters().names.isEmpty())
             printer.setOutputFileName(QDir(printFolder()).filePath(fileName));
     }
-    for (;;) {
-        QPrintDialog dialog(&printer, parent);
-        dialog.setObjectName(QStringLiteral("dlgImpressora"));
-        dialog.setWindowTitle(reason);
-        // Every page of every document: no range, no selection.
-        dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
-            return true;
-        const QFileInfo file(printer.outputFileName());
-        printFolder() = file.absolutePath();
-        if (!file.exists()
-            || pergunta(parent,
-                        texto(txt::OFicheiroFicheiroJaExistePretende, languageOffset)
-                            .replace(QStringLiteral("<ficheiro>"), QDir::toNativeSeparators(file.absoluteFilePath())),
-                        languageOffset, true))
-            return true;
-    }
+    QPrintDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("dlgImpressora"));
+    dialog.setWindowTitle(reason);
+    // Every page of every document: no range, no selection.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    if (!runPrintDialog(dialog, languageOffset))
+        return false;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        printFolder() = QFileInfo(printer.outputFileName()).absolutePath();
+    return true;
 }
 
 QString printedFileName(const PresentedReport& first, const QString& number)
 {
-    return lumiro::report::printedFileName(first.built.title.isEmpty() ? first.caption : first.built.title, number,
-                                           QDate::currentDate());
+    return lumiro::report::printedFileName(printedTitle(first), number, QDate::currentDate());
 }
 
 namespace {
@@ -175,6 +216,9 @@ public:
     // when that one cannot be used; false when the dialog is cancelled.
     bool open()
     {
+        // Each job, and the PDF file, is named as the file proposed.
+        if (!fileName_.isEmpty())
+            printer_.setDocName(QFileInfo(fileName_).completeBaseName());
         const std::optional<QString> refusal = usePrinterChoice(printer_, choice_, session_.languageOffset);
         return !refusal || offerPrintDialog(caller_, printer_, *refusal, fileName_, session_.languageOffset);
     }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class QPrintDialog;
 class QPrinter;
 class QWidget;
 
@@ -39,13 +40,19 @@ void setSystemPrinters(std::optional<SystemPrinters> printers);
 std::optional<QString> usePrinterChoice(QPrinter& printer, const PrinterChoice& choice, int languageOffset);
 // What a printer set up in the print dialog stands for.
 PrinterChoice printerChoiceOf(const QPrinter& printer);
+// Runs a print dialog: the toolkit's own question before its file printer
+// replaces a file is left out; a file that exists already is replaced only
+// once the user says so to the program's question ("O ficheiro ... já
+// existe. Pretende substituí-lo?"), and otherwise the dialog comes back.
+// False when the user cancels it.
+bool runPrintDialog(QPrintDialog& dialog, int languageOffset);
 // The print dialog over `parent` on `printer`, offered when the printer the
 // user chose cannot be used: titled with `reason` (the message that refused
 // it), the system's printers and the file printer (PDF) to choose from.
 // Without printers the file printer proposes `fileName` (printedFileName)
-// in the folder chosen last, so that printings do not replace each other;
-// a file that exists already is replaced only once the user says so, and
-// otherwise the dialog comes back. False when the user cancels it.
+// in the folder chosen last, so that printings do not replace each other
+// (a file that exists already is asked for as runPrintDialog does). False
+// when the user cancels it.
 bool offerPrintDialog(QWidget* parent, QPrinter& printer, const QString& reason, const QString& fileName,
                       int languageOffset);
 

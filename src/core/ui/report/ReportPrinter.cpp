@@ -21,7 +21,7 @@ void preparePrinter(const PagedReport& report, QPrinter& printer)
     printer.setFullPage(true);
     printer.setPageLayout(report.pageLayout());
     if (printer.docName().isEmpty())
-        printer.setDocName(report.document().name());
+        printer.setDocName(report.title());
 }
 
 void print(const PagedReport& report, QPrinter& printer)

@@ -402,7 +402,7 @@ void ReportViewer::printWithDialog()
     QPrintDialog dialog(&printer(), this);
     dialog.setMinMax(1, report_->pageCount());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    if (dialog.exec() != QDialog::Accepted) {
+    if (!runPrintDialog(dialog, languageOffset_)) {
         mostraMensagem(this, texto(txt::ImpressaoCanceladaPeloUtilizador, languageOffset_), MessageKind::Warning,
                        languageOffset_);
         return;
