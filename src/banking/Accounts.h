@@ -56,9 +56,6 @@ public:
     // Whether the account is still stored (another workstation may have
     // deleted it).
     static bool exists(db::Database& db, std::int64_t codConta);
-    // The account's row held until the transaction ends (a link to it
-    // written meanwhile); false when it is gone.
-    static bool hold(db::Database& db, std::int64_t codConta);
     // The account types' names for the type combo, by name.
     static QStringList typeNames(db::Database& db);
 
@@ -73,9 +70,13 @@ public:
     // user needs the mode's right on "Conta".
     static records::Result save(Session& session, const AccountForm& form, records::Mode mode);
     // Deletes an account: refused while a condominium is linked to it
-    // (10937), and while it has movements, whose history would be orphaned;
-    // missing (10546) when it is gone. The user needs the delete right on
-    // "Conta", as to unlink an account from a condominium.
+    // (10937), while it has movements, whose history would be orphaned, and
+    // while an expense or revenue names it; missing (10546) when it is gone.
+    // Its row is held first and the checks run under it, so that a write
+    // naming the account (a link, a movement, a transfer, a document paid
+    // from it), which holds it for its key, and its deletion wait for each
+    // other. The user needs the delete right on "Conta", as to unlink an
+    // account from a condominium.
     static records::Result remove(Session& session, std::int64_t codConta);
 };
 

@@ -89,12 +89,6 @@ bool normalizadoValido(const QString& numero, const QString& normalizadoADC)
            && soAlgarismos(normalizadoADC) && normalizadoADC.startsWith(numero);
 }
 
-void lockCondominium(db::Database& db, const QString& condominio)
-{
-    db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE CodCondominio = ?") + db.dialect().forUpdate(),
-                {condominio.trimmed()});
-}
-
 bool existeNumero(db::Database& db, const QString& condominio, const QString& numeroADC)
 {
     return !db.scalar(QStringLiteral("SELECT IdEntidade FROM TAdcsPagadores WHERE CodCondominio = ? AND NumeroADC = ?"),

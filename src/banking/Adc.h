@@ -46,11 +46,6 @@ QString normalizado(const QString& numero, std::int64_t credor);
 // by two digits (the 11 digits the file and the table hold).
 bool normalizadoValido(const QString& numero, const QString& normalizadoADC);
 
-// Locks the condominium's row for the open transaction. Every writer of a
-// condominium's authorisations takes it before its checks, so that two
-// workstations never give one number, or one payer, twice.
-void lockCondominium(db::Database& db, const QString& condominio);
-
 // ExisteNumeroADC: whether the condominium has an authorisation with this
 // normalised number.
 bool existeNumero(db::Database& db, const QString& condominio, const QString& numeroADC);

@@ -2,6 +2,7 @@
 
 #include "banking/Adc.h"
 #include "core/Dates.h"
+#include "core/HeldRows.h"
 #include "core/Rights.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
@@ -162,8 +163,16 @@ CreationOutcome AuthorisationCreation::grava(Session& session, const QString& co
     db::Transaction tx(db);
     // The condominium's row first: two workstations creating its
     // authorisations wait for each other here, and the second finds the
-    // numbers and payers the first wrote.
-    adc::lockCondominium(db, code);
+    // numbers and payers the first wrote. Then the payers named, for their
+    // key: one deleted since the list was read is refused.
+    if (!records::holdCondominium(db, code))
+        return {false, texto(txt::CondominioInexistente_10446, offset), MessageKind::Warning};
+    std::vector<db::Value> payers;
+    for (const ProposedAdc& r : rows)
+        if (r.marcado)
+            payers.emplace_back(r.codPagador);
+    if (!records::holdNamed(db, records::NamedTable::payer(), payers).empty())
+        return {false, texto(txt::PagadorInexistente, offset), MessageKind::Warning};
     QStringList given;
     std::int64_t highest = 0;
     for (const ProposedAdc& r : rows) {

@@ -87,8 +87,10 @@ public:
     // of the condominium and the settings' last number becomes the highest
     // number written, in one transaction. A number already used in the
     // condominium, or twice among the rows, refuses the whole writing
-    // ("Já existe uma ADC com o número ..."); a failure of the engine is
-    // thrown, nothing written. Done: "Autorizações criadas". Refused first,
+    // ("Já existe uma ADC com o número ..."), as does the condominium or a
+    // payer deleted since the rows were read ("Condomínio inexistente!",
+    // "Pagador inexistente!"); a failure of the engine is thrown, nothing
+    // written. Done: "Autorizações criadas". Refused first,
     // nothing written, for a user without the right the window needs.
     static CreationOutcome grava(Session& session, const QString& condominio, const std::vector<ProposedAdc>& rows);
 };

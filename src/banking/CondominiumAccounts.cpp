@@ -118,19 +118,14 @@ LinkOutcome CondominiumAccounts::liga(Session& session, const QString& codCondom
         [codConta] {
             return db::Columns{{QStringLiteral("CodConta"), codConta}, {QStringLiteral("ContaPrincipal"), false}};
         },
-        {// The condominium's row, then the account's: two workstations
-         // linking one account take turns, and the account cannot be deleted
-         // meanwhile.
-         .first =
-             [&](db::Database& db) {
-                 if (const records::FirstAnswer held = records::holdCondominiumFirst(db, code); held.refusal)
-                     return held;
-                 if (!Accounts::hold(db, codConta))
-                     return records::FirstAnswer(records::Refusal(txt::ContaInexistente));
-                 return records::FirstAnswer();
-             },
+        {// The condominium's row: two workstations linking accounts to it
+         // take turns. The account is held for its key, so that it cannot be
+         // deleted meanwhile.
+         .first = [&](db::Database& db) { return records::holdCondominiumFirst(db, code); },
          .check =
              [&](db::Database& db) {
+                 if (!records::holdNamed(db, records::NamedTable::account(), db::Value(codConta)))
+                     return records::Refusal(txt::ContaInexistente);
                  return db.scalar(QStringLiteral("SELECT CodContaCondom FROM TContaCondom WHERE CodCondominio = ? "
                                                  "AND CodConta = ?"),
                                   {code, codConta})

@@ -3,7 +3,9 @@
 #include "FormaPagamento.h"
 #include "Transfer.h"
 
+#include "core/DocumentWriter.h"
 #include "core/ErrorReport.h"
+#include "core/HeldRows.h"
 #include "core/Rights.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
@@ -84,6 +86,24 @@ public:
     ListaVazia() : std::runtime_error("empty document list") {}
 };
 
+// The failure of a generator whose account or heading was deleted since it
+// was chosen: the text to show.
+struct Inexistente {
+    int textId;
+};
+
+// The heading and the account a movement names, held for their key in the
+// caller's transaction (core/HeldRows.h: after the rows the caller held);
+// the text of the one gone, 0 when both are there. 0 names none.
+int seguraNomeados(db::Database& db, std::int64_t codConta, std::int64_t codRubrica)
+{
+    if (!records::holdNamed(db, records::NamedTable::heading(), db::Value(codRubrica)))
+        return txt::RubricaInexistente;
+    if (!records::holdNamed(db, records::NamedTable::account(), db::Value(codConta)))
+        return txt::ContaInexistente;
+    return 0;
+}
+
 } // namespace
 
 QString mensagemDeErro(int textId, int languageOffset, const std::exception& e)
@@ -127,6 +147,8 @@ Outcome Ledger::geraMovimentoDocumentos(db::Database& db, int languageOffset, st
         db::Savepoint work(db);
         if (documentos.empty())
             throw ListaVazia();
+        if (const int gone = seguraNomeados(db, codConta, codRubrica))
+            throw Inexistente{gone};
         // A document listed twice counts once, as first listed.
         std::vector<DocumentoMovimento> unicos;
         QSet<std::pair<std::int64_t, QString>> vistos;
@@ -161,6 +183,8 @@ Outcome Ledger::geraMovimentoDocumentos(db::Database& db, int languageOffset, st
         }
         work.commit();
         return {};
+    } catch (const Inexistente& e) {
+        return {false, texto(e.textId, languageOffset), MessageKind::Warning};
     } catch (const ListaVazia&) {
         return {false,
                 texto(txt::OcorreuUmErroAoGerarMovimentos, languageOffset) + QStringLiteral(" - ") +
@@ -175,6 +199,8 @@ std::int64_t Ledger::gravaMovimentoDocumento(db::Database& db, const QString& de
                                              Money valor, const QDate& data, std::int64_t codConta,
                                              std::int64_t codDocumento)
 {
+    if (const int gone = seguraNomeados(db, codConta, 0))
+        throw records::DocumentRefused{records::Refusal(gone), true};
     // The movement goes with its link: a document linked before, or
     // meanwhile by another workstation, keeps its own movement and this one
     // is taken back.
@@ -300,6 +326,8 @@ std::int64_t Ledger::actualizaMovimentoDocumento(db::Database& db, const QString
     const std::optional<std::int64_t> nid = movimentoDoDocumento(db, tipo, codDocumento);
     if (!nid)
         return gravaMovimentoDocumento(db, descricao, tipo, valor, data, codConta, codDocumento);
+    if (const int gone = seguraNomeados(db, codConta, 0))
+        throw records::DocumentRefused{records::Refusal(gone), true};
     const std::optional<db::Row> mov =
         db.queryOne(QStringLiteral("SELECT Valor FROM contas.TMovimentos WHERE nid = ?"), {*nid});
     if (!mov)

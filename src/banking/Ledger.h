@@ -91,10 +91,13 @@ public:
     // heading): one "LM" movement of the account that settles the listed
     // documents, its value their signed sum, its description cut to 50.
     // A document already linked to a movement is skipped; when none could be
-    // linked no movement is left, and that is no failure. Runs in a savepoint
-    // of the caller's transaction (or a transaction of its own): a failure,
-    // an empty list among them, undoes only this work and gives ok false with
-    // the error message, the caller's transaction alive.
+    // linked no movement is left, and that is no failure. The heading and the
+    // account are held for their key first (core/HeldRows.h: the caller's
+    // own holds come before): one deleted since it was chosen is a failure
+    // with its "does not exist" warning. Runs in a savepoint of the caller's
+    // transaction (or a transaction of its own): a failure, an empty list
+    // among them, undoes only this work and gives ok false with the error
+    // message, the caller's transaction alive.
     static Outcome geraMovimentoDocumentos(db::Database& db, int languageOffset, std::int64_t codConta,
                                            const QString& descricao, const QDate& data,
                                            const std::vector<DocumentoMovimento>& documentos,
@@ -102,8 +105,10 @@ public:
 
     // GravaMovimentoDocumento: an "LM" movement for one document with its
     // signed amount, unless the document is already linked. Runs in the
-    // caller's transaction and throws on failure. The new movement's code,
-    // 0 when the document kept its movement.
+    // caller's transaction and throws on failure: its account, held for its
+    // key, gone is records::DocumentRefused with "Conta inexistente!" (a
+    // document writer's refusal). The new movement's code, 0 when the
+    // document kept its movement.
     static std::int64_t gravaMovimentoDocumento(db::Database& db, const QString& descricao, const QString& tipo,
                                                 Money valor, const QDate& data, std::int64_t codConta,
                                                 std::int64_t codDocumento);
@@ -146,7 +151,8 @@ public:
     // document's new share less its previous one (both signed, so an expense
     // payment stays negative); an unlinked document gets a movement of its
     // own. The code of the movement written, 0 when the link names a movement
-    // that no longer exists. Runs in the caller's transaction.
+    // that no longer exists. Runs in the caller's transaction; its account
+    // is held as gravaMovimentoDocumento holds it.
     static std::int64_t actualizaMovimentoDocumento(db::Database& db, const QString& descricao, const QString& tipo,
                                                     Money valor, const QDate& data, std::int64_t codConta,
                                                     std::int64_t codDocumento, Money valorAnterior);

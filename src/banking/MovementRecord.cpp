@@ -6,6 +6,7 @@
 #include "banking/Transfer.h"
 #include "core/Dates.h"
 #include "core/Formats.h"
+#include "core/HeldRows.h"
 #include "core/RecordColumns.h"
 #include "core/RecordWriter.h"
 #include "core/TextIds.h"
@@ -125,7 +126,10 @@ std::vector<QStringList> MovementRecord::documents(db::Database& db, std::int64_
     return out;
 }
 
-records::Refusal MovementRecord::check(db::Database& db, const MovementForm& f, std::int64_t conta)
+namespace {
+
+// The checks of a save on its boxes alone, in order.
+records::Refusal boxRefusal(const MovementForm& f)
 {
     const Reading<QDate> mov = dates::readBox(f.dtMov);
     if ((mov && !mov.value().isValid()) || f.valor.trimmed().isEmpty())
@@ -134,8 +138,17 @@ records::Refusal MovementRecord::check(db::Database& db, const MovementForm& f, 
         return {txt::PorFavorInsiraUmaDataValida_11757, MovementField::DtMov};
     if (!dates::readBox(f.dtValor))
         return {txt::PorFavorInsiraUmaDataValida_11757, MovementField::DtValor};
-    if (!validators::readAmount(f.valor, valorBox()))
+    if (!validators::readAmount(f.valor, MovementRecord::valorBox()))
         return {txt::ValorInvalido, MovementField::Valor};
+    return {};
+}
+
+} // namespace
+
+records::Refusal MovementRecord::check(db::Database& db, const MovementForm& f, std::int64_t conta)
+{
+    if (const records::Refusal r = boxRefusal(f))
+        return r;
     if (conta == 0 ||
         db.scalar(QStringLiteral("SELECT CodConta FROM contas.TConta WHERE CodConta = ?"), {conta}).isNull())
         return records::Refusal(txt::ContaInexistente);
@@ -148,11 +161,12 @@ records::Result MovementRecord::save(Session& session, std::optional<std::int64_
     // A movement its documents generated keeps their account, date and
     // amount: only its value date and description change.
     bool generatedRow = false;
+    std::int64_t nidRubrica = 0;
     const auto columns = [&] {
         if (generatedRow)
             return movementColumns().values(f, {QStringLiteral("DataValor"), QStringLiteral("Descricao")});
         MovementForm written = f;
-        written.nidRubrica = Choices::rubricaDeNome(session.db(), f.rubrica).value_or(0);
+        written.nidRubrica = nidRubrica;
         db::Columns values = movementColumns().values(written);
         values.emplace_back(QStringLiteral("nidConta"), conta);
         if (!nid)
@@ -170,7 +184,17 @@ records::Result MovementRecord::save(Session& session, std::optional<std::int64_
                                ? records::Refusal()
                                : records::Refusal(txt::PorFavorInsiraUmaDataValida_11757, MovementField::DtValor);
             }
-            return check(db, f, conta);
+            if (const records::Refusal r = boxRefusal(f))
+                return r;
+            // The heading by the key its name has now and the account, held
+            // for their key: a heading deleted meanwhile names none, as a
+            // name no heading has; an account deleted meanwhile is refused.
+            nidRubrica = Choices::rubricaDeNome(db, f.rubrica).value_or(0);
+            if (!records::holdNamed(db, records::NamedTable::heading(), db::Value(nidRubrica)))
+                nidRubrica = 0;
+            if (conta == 0 || !records::holdNamed(db, records::NamedTable::account(), db::Value(conta)))
+                return records::Refusal(txt::ContaInexistente);
+            return records::Refusal();
         }});
 }
 

@@ -66,9 +66,12 @@ public:
     // Inserts a manual movement ("MR") of the account, or changes movement
     // `nid`: a typed one whole, one made from documents in its description
     // and value date only. The amount is stored rounded to cents, negative
-    // for a debit; a heading that names none stores 0. Done with the
-    // movement's key; missing (11904) when the movement is gone. The user
-    // needs the insert or the alter right on the movements' key.
+    // for a debit; a heading that names none stores 0. The heading and the
+    // account are held for their key under the movement's transaction: a
+    // heading deleted meanwhile names none, an account deleted meanwhile is
+    // refused (10546). Done with the movement's key; missing (11904) when
+    // the movement is gone. The user needs the insert or the alter right on
+    // the movements' key.
     static records::Result save(Session& session, std::optional<std::int64_t> nid, std::int64_t conta,
                                 const MovementForm& form);
     // Deletes the movement and its links in one transaction; the documents

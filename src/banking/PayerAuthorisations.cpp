@@ -1,5 +1,6 @@
 #include "PayerAuthorisations.h"
 
+#include "core/HeldRows.h"
 #include "core/RecordWriter.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
@@ -38,6 +39,24 @@ const records::RowTable& authorisationRow()
                                          .scopeColumn = QStringLiteral("CodCondominio"),
                                          .right = rights::Right::Alterar};
     return table;
+}
+
+// The condominium's row held first by every writer of its authorisations,
+// so that two workstations never give one number, or one payer, twice; a
+// condominium deleted meanwhile is refused.
+records::Refusal holdCondominiumOf(db::Database& db, const QString& condominio)
+{
+    return records::holdCondominium(db, condominio) ? records::Refusal()
+                                                    : records::Refusal(txt::CondominioInexistente_10446);
+}
+
+// The payer an authorisation names, held for its key: one deleted meanwhile
+// is refused, and its deletion waits for the write.
+records::Refusal holdPayer(db::Database& db, std::int64_t codPagador)
+{
+    return records::holdNamed(db, records::NamedTable::payer(), db::Value(codPagador))
+               ? records::Refusal()
+               : records::Refusal(txt::PagadorInexistente);
 }
 
 // A write's outcome as the window shows it: a refusal's warning (the
@@ -143,11 +162,14 @@ AdcOutcome PayerAuthorisations::grava(Session& session, std::int64_t codPagador,
                                {QStringLiteral("EstadoADC"), adc::codigo(e.estado)},
                                {QStringLiteral("CodigoSituacao"), QStringLiteral("00")}};
         },
-        {.first = [&](db::Database& db) {
-            adc::lockCondominium(db, e.condominio);
-            return adc::existeNumero(db, e.condominio, numeroADC) ? numeroRepetido(numeroADC, condominioItem, offset)
-                                                                  : records::Refusal();
-        }});
+        {.first =
+             [&](db::Database& db) -> records::FirstAnswer {
+                 if (const records::Refusal gone = holdCondominiumOf(db, e.condominio))
+                     return gone;
+                 return adc::existeNumero(db, e.condominio, numeroADC) ? numeroRepetido(numeroADC, condominioItem, offset)
+                                                                       : records::Refusal();
+             },
+         .check = [&](db::Database& db) { return holdPayer(db, codPagador); }});
     return outcomeOf(session, result, 0,
                      {true, texto(txt::FoiCriadaAADCN, offset) + QLatin1Char(' ') + numeroADC,
                       MessageKind::Information});
@@ -164,13 +186,16 @@ AdcOutcome PayerAuthorisations::altera(Session& session, std::int64_t codPagador
             return db::Columns{{QStringLiteral("NumeroADC"), numeroADC},
                                {QStringLiteral("EstadoADC"), adc::codigo(e.estado)}};
         },
-        {.first = [&](db::Database& db) {
-            adc::lockCondominium(db, e.condominio);
-            // No two authorisations of a condominium share a number.
-            return numeroDeOutro(db, codPagador, e.condominio, numeroADC)
-                       ? numeroRepetido(numeroADC, condominioItem, offset)
-                       : records::Refusal();
-        }});
+        {.first =
+             [&](db::Database& db) -> records::FirstAnswer {
+                 if (const records::Refusal gone = holdCondominiumOf(db, e.condominio))
+                     return gone;
+                 // No two authorisations of a condominium share a number.
+                 return numeroDeOutro(db, codPagador, e.condominio, numeroADC)
+                            ? numeroRepetido(numeroADC, condominioItem, offset)
+                            : records::Refusal();
+             },
+         .check = [&](db::Database& db) { return holdPayer(db, codPagador); }});
     return outcomeOf(session, result, txt::NaoFoiPossivelAlterarAADC,
                      {true, texto(txt::ADCAlterada, offset), MessageKind::Information});
 }

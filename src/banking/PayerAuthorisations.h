@@ -78,6 +78,9 @@ public:
 
     // The three writers below are refused first, nothing written, for a user
     // without the alter right on the payers (rightsKey()), whoever calls.
+    // The first two hold the condominium's row, then the payer for its key:
+    // either deleted meanwhile is refused ("Condomínio inexistente!",
+    // "Pagador inexistente!"), nothing written.
     // GravarADC: refused with "Já existe uma ADC com o número <n>" and "no
     // condomínio <entry>" when the condominium has that number; otherwise
     // the authorisation is added with situation "00" ("Foi criada a ADC nº

@@ -1,5 +1,6 @@
 #include "PostingGeneration.h"
 
+#include "core/HeldRows.h"
 #include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
@@ -55,6 +56,10 @@ Outcome PostingGeneration::gera(Session& session, const PostingRequest& r, const
     }
     try {
         db::Transaction tx(db);
+        // The account every movement names, held for its key: one deleted
+        // since it was chosen is refused.
+        if (!records::holdNamed(db, records::NamedTable::account(), db::Value(r.conta)))
+            return {false, texto(txt::ContaInexistente, offset), MessageKind::Warning};
         for (const PostingRow& row : marcados) {
             QDate data = r.dataIndividual;
             if (r.modo == PostingMode::IndividualDataDocumento) {

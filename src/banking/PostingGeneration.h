@@ -45,7 +45,8 @@ public:
     // movement is not written), and a single movement left without
     // documents is not kept. The outcome names the failure ("Ocorreu um
     // erro ao gerar movimentos. - <n> - <description>"), nothing written
-    // then; on success it carries "Inserção de movimentos efectuada com
+    // then; an account deleted since it was chosen is "Conta inexistente!",
+    // nothing written; on success it carries "Inserção de movimentos efectuada com
     // sucesso.". The window opens with any right on the postings; writing
     // them needs the insert right (an administrator always may): refused
     // first, nothing written, otherwise.

@@ -2,6 +2,7 @@
 
 #include "banking/Ledger.h"
 #include "core/Dates.h"
+#include "core/HeldRows.h"
 #include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
@@ -60,6 +61,13 @@ records::Refusal Transfer::write(Session& session, const TransferForm& f)
                                        "(DataMov, DataValor, Valor, nidRubrica, nidConta, Descricao, Aplicacao) "
                                        "VALUES (?, ?, ?, ?, ?, ?, ?)");
     db::Transaction tx(db);
+    // The heading and both accounts held for their key, the accounts in code
+    // order: one deleted since the window listed it is refused, and its
+    // deletion waits for the transfer.
+    if (!records::holdNamed(db, records::NamedTable::heading(), rubrica))
+        return records::Refusal(txt::RubricaInexistente);
+    if (!records::holdNamed(db, records::NamedTable::account(), std::vector<db::Value>{*f.origem, *f.destino}).empty())
+        return records::Refusal(txt::ContaInexistente);
     db.exec(sql, {mov, valorDia, -valor, rubrica, *f.origem, descricao, origem::Manual});
     db.exec(sql, {mov, valorDia, valor, rubrica, *f.destino, descricao, origem::Manual});
     tx.commit();

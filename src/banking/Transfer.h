@@ -51,7 +51,10 @@ public:
     // GravaTransferencia: the two "MR" movements, the origin's negative,
     // with one date, value date (Null when empty), heading (Null without
     // one) and description (an apostrophe written as "´"), in one
-    // transaction. The form must have passed check(). The user must be an
+    // transaction. The form must have passed check(). Its heading and its
+    // accounts are held for their key first: one deleted since the window
+    // listed it refuses the transfer ("Rubrica inexistente!", "Conta
+    // inexistente!"), nothing written. The user must be an
     // administrator or hold the insert right on the movements' key: else
     // the refusal and nothing written. Throws on failure; then neither
     // movement is written.

@@ -190,6 +190,33 @@ std::optional<db::Row> holdRow(db::Database& db, HoldStep step, const QString& t
                        params);
 }
 
+void holdRows(db::Database& db, HoldStep step, const QString& table, const QString& keyColumn,
+              const std::vector<db::Value>& keys, const QString& columns,
+              const std::function<void(const db::Row&)>& onRow)
+{
+    std::vector<db::Value> ordered;
+    for (const db::Value& k : keys)
+        if (std::find(ordered.begin(), ordered.end(), k) == ordered.end())
+            ordered.push_back(k);
+    std::sort(ordered.begin(), ordered.end(), before);
+    // Well within the embedded engine's limit of bound values.
+    constexpr std::size_t kPerStatement = 250;
+    for (std::size_t from = 0; from < ordered.size(); from += kPerStatement) {
+        const std::size_t n = std::min(kPerStatement, ordered.size() - from);
+        const db::Params params(ordered.begin() + std::ptrdiff_t(from), ordered.begin() + std::ptrdiff_t(from + n));
+        for (const db::Value& k : params)
+            note(db, placeOf(step), table, k);
+        db.forEach(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4) ORDER BY %3")
+                           .arg(columns, table, keyColumn,
+                                QStringLiteral("?, ").repeated(qsizetype(n) - 1) + QLatin1Char('?'))
+                       + db.dialect().forUpdate(),
+                   params, [&onRow](const db::Row& r) {
+                       onRow(r);
+                       return true;
+                   });
+    }
+}
+
 bool holdFraction(db::Database& db, const QString& codCondominio, const QString& codFraccao)
 {
     return holdRow(db, HoldStep::Fraction, QStringLiteral("TFraccao"), QStringLiteral("CodFraccao"), codFraccao,

@@ -122,6 +122,14 @@ std::optional<db::Row> holdRow(db::Database& db, HoldStep step, const QString& t
                                const db::Value& key, const QString& columns = QStringLiteral("*"),
                                const QString& scopeColumn = {}, const db::Value& scope = {});
 
+// Rows of one table held whole at `step` (the many own rows of a run: the
+// documents a payment run settles), found by `keyColumn` among `keys`: held
+// in code order, a few hundred a statement, each row found handed to
+// `onRow` with `columns` read. A key not found is not handed on.
+void holdRows(db::Database& db, HoldStep step, const QString& table, const QString& keyColumn,
+              const std::vector<db::Value>& keys, const QString& columns,
+              const std::function<void(const db::Row&)>& onRow);
+
 // A fraction's row held (after its condominium's and counters'); false when
 // there is no such fraction, such as one deleted by another workstation
 // since a window listed it.

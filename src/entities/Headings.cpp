@@ -16,7 +16,10 @@ const records::Lookup& rubricas()
                        {QStringLiteral("TSubRubrica"), QStringLiteral("CodRubrica"),
                         txt::ExistemSubrubricasComEstaRubrica},
                        {QStringLiteral("TOrcRubrica"), QStringLiteral("CodRubrica"),
-                        txt::ExistemOrcamentosComEstaRubricaAssociada}},
+                        txt::ExistemOrcamentosComEstaRubricaAssociada},
+                       // A bank movement names its heading too.
+                       {QStringLiteral("contas.TMovimentos"), QStringLiteral("nidRubrica"),
+                        txt::ExistemMovimentosBancariosComEstaRubrica}},
         .rightsKey = QStringLiteral("Rubrica"),
         .listName = QStringLiteral("frmRubricas"),
         .listCaption = txt::Rubricas_11946,

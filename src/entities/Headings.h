@@ -30,7 +30,10 @@ struct HeadingForm {
 enum class HeadingField { None, Nome, NOrdem };
 
 // "frmRubricas" / "frmRubrica", key "Rubrica"; a heading is kept while an
-// expense or revenue, a sub-heading or a budget line names it.
+// expense or revenue, a sub-heading, a budget line or a bank movement names
+// it. Its deletion holds its row and checks them under it: a write naming
+// the heading holds it for its key, so the two wait for each other (a budget
+// line's split over the fractions goes with its line).
 const records::Lookup& rubricas();
 
 class Headings {

@@ -3,6 +3,7 @@
 #include "banking/Ledger.h"
 
 #include "core/DocumentWriter.h"
+#include "core/HeldRows.h"
 #include "core/Rights.h"
 #include "core/db/RowWrite.h"
 
@@ -166,9 +167,9 @@ void insereDocumento(db::Database& db, const QString& userCode, Documento& docum
 
 std::optional<std::int64_t> alteraDocumento(db::Database& db, const QString& userCode, const Documento& documento)
 {
-    const std::optional<db::Row> guardado = db.queryOne(
-        QStringLiteral("SELECT NDespesa, NReceita FROM TDespesa WHERE CodDespesa = ?") + db.dialect().forUpdate(),
-        {documento.codDespesa});
+    const std::optional<db::Row> guardado =
+        records::holdRow(db, records::HoldStep::OwnRow, QStringLiteral("TDespesa"), QStringLiteral("CodDespesa"),
+                         documento.codDespesa, QStringLiteral("NDespesa, NReceita"));
     if (!guardado)
         return std::nullopt;
     const std::int64_t numero = guardado->integer(documento.receita ? u"NReceita" : u"NDespesa");
@@ -186,6 +187,18 @@ std::optional<std::int64_t> alteraDocumento(db::Database& db, const QString& use
     return numero;
 }
 
+records::FirstAnswer holdNamedRows(db::Database& db, std::int64_t codFornecedor, std::int64_t codRubrica,
+                                   std::int64_t codConta)
+{
+    if (!records::holdNamed(db, records::NamedTable::thirdParty(), db::Value(codFornecedor)))
+        return records::FirstAnswer::missing(txt::TerceiroInexistente);
+    if (!records::holdNamed(db, records::NamedTable::heading(), db::Value(codRubrica)))
+        return records::FirstAnswer::missing(txt::RubricaInexistente);
+    if (!records::holdNamed(db, records::NamedTable::account(), db::Value(codConta)))
+        return records::FirstAnswer::missing(txt::ContaInexistente);
+    return {};
+}
+
 records::Result gravaNovoDocumento(Session& session, Documento& documento)
 {
     Documento novo = documento;
@@ -196,7 +209,11 @@ records::Result gravaNovoDocumento(Session& session, Documento& documento)
          .right = rights::Right::Inserir,
          .condominiums = {documento.codCondominio},
          .holdCounters = true},
-        {.write = [&](records::DocumentContext& c) {
+        {.hold =
+             [&](records::DocumentContext& c) {
+                 return holdNamedRows(c.db, documento.codFornecedor, documento.codRubrica, documento.codContaBancaria);
+             },
+         .write = [&](records::DocumentContext& c) {
              const int numero =
                  c.numbering.issue(tipo, documento.codCondominio,
                                    documento.receita ? QStringLiteral("Inserir Receita") : QStringLiteral("Inserir Despesa"));

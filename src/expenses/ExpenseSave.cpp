@@ -7,6 +7,7 @@
 #include "core/CondominiumChoice.h"
 #include "core/DocumentWriter.h"
 #include "core/ErrorReport.h"
+#include "core/HeldRows.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
 #include "core/Rights.h"
@@ -100,9 +101,7 @@ bool alcancaContador(db::Database& db, TipoContador tipo, const QString& cod)
         return true;
     const QString coluna = QString::fromLatin1(counterKind(tipo)->counterColumn);
     db::Transaction tx(db);
-    if (!db.queryOne(QStringLiteral("SELECT %1 FROM TContador WHERE CodCondominio = ?").arg(coluna)
-                         + db.dialect().forUpdate(),
-                     {cod}))
+    if (!records::holdCounters(db, cod))
         return false;
     // Read again under the lock: another program may have numbered meanwhile.
     const std::optional<CounterReading> linha = counterAndHighest(db, tipo, cod);
@@ -375,7 +374,13 @@ ResultadoGravacao ExpenseSave::grava(Session& session, const PedidoGravacao& p, 
                                    txt::DocumentoInexistente}),
              // The log's switch is read once for the save's lines.
              .logSwitch = setup.writeLogs()},
-            {.check =
+            {.hold =
+                 [&](records::DocumentContext& c) {
+                     // The third party, heading and account the window chose:
+                     // one deleted since is not named.
+                     return holdNamedRows(c.db, p.codFornecedor, p.codRubrica, p.formaPagamento ? p.codConta : 0);
+                 },
+             .check =
                  [&](records::DocumentContext& c) {
                      if (const records::Refusal why = recusaSobBloqueio(c.db, p, insercao, lang))
                          return why;

@@ -5,6 +5,7 @@
 #include "banking/FormaPagamento.h"
 #include "core/DocumentWriter.h"
 #include "core/ErrorReport.h"
+#include "core/HeldRows.h"
 #include "core/EstadoCondominio.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
@@ -82,8 +83,8 @@ QString marcas(std::size_t n)
     return m.join(QStringLiteral(", "));
 }
 
-// The documents of `keys`, locked and read in the order of their keys (two
-// runs lock the documents they share in the same order), by key.
+// The documents of `keys`, held and read in the order of their keys (two
+// runs hold the documents they share in the same order), by key.
 std::map<std::int64_t, db::Row> leDocumentos(db::Database& db, const std::vector<std::int64_t>& keys)
 {
     QStringList colunas{QStringLiteral("CodDespesa"), QStringLiteral("Descricao"), QStringLiteral("NDespesa"),
@@ -91,17 +92,9 @@ std::map<std::int64_t, db::Row> leDocumentos(db::Database& db, const std::vector
     for (const char* c : kCopiadas)
         colunas << QString::fromLatin1(c);
     std::map<std::int64_t, db::Row> out;
-    for (std::size_t from = 0; from < keys.size(); from += kPorInstrucao) {
-        const std::size_t n = std::min(kPorInstrucao, keys.size() - from);
-        db.forEach(QStringLiteral("SELECT %1 FROM TDespesa WHERE CodDespesa IN (%2) ORDER BY CodDespesa")
-                           .arg(colunas.join(QStringLiteral(", ")), marcas(n))
-                       + db.dialect().forUpdate(),
-                   db::Params(keys.begin() + std::ptrdiff_t(from), keys.begin() + std::ptrdiff_t(from + n)),
-                   [&](const db::Row& r) {
-                       out.emplace(r.integer(u"CodDespesa"), r);
-                       return true;
-                   });
-    }
+    records::holdRows(db, records::HoldStep::OwnRow, QStringLiteral("TDespesa"), QStringLiteral("CodDespesa"),
+                      std::vector<db::Value>(keys.begin(), keys.end()), colunas.join(QStringLiteral(", ")),
+                      [&out](const db::Row& r) { out.emplace(r.integer(u"CodDespesa"), r); });
     return out;
 }
 
@@ -372,6 +365,11 @@ ResultadoPagamento PaymentRun::paga(Session& session, const PedidoPagamento& p)
     const auto hold = [&](records::DocumentContext& c) {
         guardados = leDocumentos(c.db, keys);
         zonas = leLinhas(c.db, keys);
+        // The account the run names, held for its key: one deleted since the
+        // window chose it refuses the run. (Its third party needs no hold:
+        // the documents held name it, and its deletion refuses while they do.)
+        if ((lanca || !semConta) && !records::holdNamed(c.db, records::NamedTable::account(), db::Value(p.codConta)))
+            return records::FirstAnswer::missing(txt::ContaInexistente);
         return records::FirstAnswer();
     };
     const auto write = [&](records::DocumentContext& c) {

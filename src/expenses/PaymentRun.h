@@ -24,7 +24,8 @@
 // widget is read. The run's one transaction (the document writer's) holds
 // its documents' condominiums and their counters rows in code order first,
 // then locks and reads its documents a few hundred a statement in the order
-// of their keys, and numbers the remainders a condominium at a time
+// of their keys, holds the account it names (one deleted meanwhile refuses
+// the run with "Conta inexistente!"), and numbers the remainders a condominium at a time
 // (DocumentNumbering::nextBlock): every writer of those rows takes them in
 // that order, so none waits on another in a circle.
 namespace lumiro::expenses {

@@ -102,8 +102,16 @@ TEST_P(AccountsTest, AnAccountInUseIsNotDeleted)
     const std::int64_t linked = test::addAccount(db(), QStringLiteral("A"), QStringLiteral("1"));
     const std::int64_t moved = test::addAccount(db(), QStringLiteral("B"), QStringLiteral("2"));
     const std::int64_t free = test::addAccount(db(), QStringLiteral("C"), QStringLiteral("3"));
+    const std::int64_t paying = test::addAccount(db(), QStringLiteral("E"), QStringLiteral("6"));
     test::linkAccount(db(), QStringLiteral("C1"), linked);
     test::addMovement(db(), moved, {2024, 1, 1}, euros("10"));
+    // An expense paid from it by a form that posts no movement.
+    test::RowBuilder(QStringLiteral("TDespesa"))
+        .set(QStringLiteral("CodCondominio"), QStringLiteral("C1"))
+        .set(QStringLiteral("DtPag"), QDate(2024, 1, 2))
+        .set(QStringLiteral("FormPagam"), QStringLiteral("D"))
+        .set(QStringLiteral("CodContaBancaria"), paying)
+        .insert(db());
 
     records::Result r = Accounts::remove(session(), linked);
     EXPECT_EQ(r.outcome, records::Result::Outcome::Refused);
@@ -112,9 +120,12 @@ TEST_P(AccountsTest, AnAccountInUseIsNotDeleted)
     r = Accounts::remove(session(), moved);
     EXPECT_EQ(r.outcome, records::Result::Outcome::Refused);
     EXPECT_EQ(r.refusal.textId, txt::ExistemMovimentosBancariosNestaConta);
+    r = Accounts::remove(session(), paying);
+    EXPECT_EQ(r.outcome, records::Result::Outcome::Refused);
+    EXPECT_EQ(r.refusal.textId, txt::ExistemDespesasOuReceitasComEsta_14530);
     EXPECT_TRUE(Accounts::remove(session(), free).isDone());
     EXPECT_EQ(Accounts::remove(session(), free).outcome, records::Result::Outcome::Missing);
-    EXPECT_EQ(test::countOf(db(), QStringLiteral("SELECT count(*) FROM contas.TConta")), 2);
+    EXPECT_EQ(test::countOf(db(), QStringLiteral("SELECT count(*) FROM contas.TConta")), 3);
 
     // Writing needs the mode's right on "Conta": no rights row, or a row
     // without the right, refuses before anything is written.
@@ -127,7 +138,7 @@ TEST_P(AccountsTest, AnAccountInUseIsNotDeleted)
               txt::OUtilizadorNaoTemPermissaoPara_11555);
     EXPECT_EQ(CondominiumAccounts::liga(session(), QStringLiteral("C1"), kept).refusal,
               txt::OUtilizadorNaoTemPermissaoPara_11555);
-    EXPECT_EQ(test::countOf(db(), QStringLiteral("SELECT count(*) FROM contas.TConta")), 3);
+    EXPECT_EQ(test::countOf(db(), QStringLiteral("SELECT count(*) FROM contas.TConta")), 4);
     test::setRights(db(), QStringLiteral("XX"), Accounts::rightsKey(), 1, 0, 0, 1);
     EXPECT_TRUE(Accounts::remove(session(), kept).isDone());
 }

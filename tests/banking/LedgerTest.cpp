@@ -34,6 +34,9 @@ protected:
             return;
         contaA = test::addAccount(db(), QStringLiteral("Banco A"), QStringLiteral("111"));
         contaB = test::addAccount(db(), QStringLiteral("Banco B"), QStringLiteral("222"));
+        limpeza = test::RowBuilder(QStringLiteral("TRubrica"))
+                      .set(QStringLiteral("Nome"), QStringLiteral("Limpeza"))
+                      .insert(db(), QStringLiteral("CodRubrica"));
     }
 
     std::vector<db::Row> movements()
@@ -57,6 +60,7 @@ protected:
 
     std::int64_t contaA = 0;
     std::int64_t contaB = 0;
+    std::int64_t limpeza = 0;
 };
 LUMIRO_BOTH_ENGINES(LedgerTest);
 
@@ -76,12 +80,12 @@ TEST_P(LedgerTest, AGeneratedMovementSettlesItsDocumentsWithTheirSignedSum)
 
     // Two expense payments of a run, with a heading and a long description.
     const QString longa = QString(60, QLatin1Char('d'));
-    ASSERT_TRUE(gera({{QStringLiteral("d"), euros("50"), 7}, {tipodoc::Despesa, euros("30"), 8}}, 4, longa).ok);
+    ASSERT_TRUE(gera({{QStringLiteral("d"), euros("50"), 7}, {tipodoc::Despesa, euros("30"), 8}}, limpeza, longa).ok);
     rows = movements();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].money(u"Valor"), euros("-80,00"));
     EXPECT_EQ(rows[1].text(u"Descricao"), longa.left(50));
-    EXPECT_EQ(rows[1].integer(u"nidRubrica"), 4);
+    EXPECT_EQ(rows[1].integer(u"nidRubrica"), limpeza);
     EXPECT_EQ(links().at(2).tipo, QStringLiteral("D")); // kinds stored in capitals
 
     // A document linked before, whatever the case of its kind, is skipped:

@@ -21,6 +21,9 @@ protected:
             return;
         a = test::addAccount(db(), QStringLiteral("Banco A"), QStringLiteral("111"));
         b = test::addAccount(db(), QStringLiteral("Banco B"), QStringLiteral("222"));
+        rubrica = test::RowBuilder(QStringLiteral("TRubrica"))
+                      .set(QStringLiteral("Nome"), QStringLiteral("Obras"))
+                      .insert(db(), QStringLiteral("CodRubrica"));
     }
     TransferForm form(const char* valor = "100,00")
     {
@@ -40,6 +43,7 @@ protected:
     }
     std::int64_t a = 0;
     std::int64_t b = 0;
+    std::int64_t rubrica = 0;
 };
 LUMIRO_BOTH_ENGINES(TransferTest);
 
@@ -65,13 +69,13 @@ TEST_P(TransferTest, ATransferIsTwoManualMovementsThatCancelOut)
     // A value date, a heading and an amount typed with a point.
     TransferForm f = form("10.5");
     f.dtValor = QStringLiteral("06-03-2024");
-    f.rubrica = 7;
+    f.rubrica = rubrica;
     EXPECT_FALSE(Transfer::write(session(), f));
     rows = movements();
     EXPECT_EQ(rows[2].money(u"Valor"), euros("-10,50"));
     EXPECT_EQ(rows[3].money(u"Valor"), euros("10,50"));
     EXPECT_EQ(rows[3].date(u"DataValor"), QDate(2024, 3, 6));
-    EXPECT_EQ(rows[3].integer(u"nidRubrica"), 7);
+    EXPECT_EQ(rows[3].integer(u"nidRubrica"), rubrica);
 }
 
 TEST_P(TransferTest, ChecksRefuseInTheirOrder)

@@ -107,9 +107,13 @@ TEST_P(HeadingsTest, TheListSortsByEachLabelWithMarkedHeadingsFirst)
     EXPECT_EQ(Headings::sortOfColumn(5), Headings::Sort::Irs);
 }
 
-TEST_P(HeadingsTest, AHeadingNamedByExpensesSubHeadingsOrBudgetsIsKept)
+TEST_P(HeadingsTest, AHeadingNamedByExpensesSubHeadingsBudgetsOrMovementsIsKept)
 {
     const std::int64_t orcada = add(QStringLiteral("Orçada"), QStringLiteral("1_"));
+    const std::int64_t movida = add(QStringLiteral("Movida"), QStringLiteral("1_"));
+    db().exec(QStringLiteral("INSERT INTO contas.TMovimentos (nidConta, DataMov, Valor, nidRubrica, Aplicacao) "
+                             "VALUES (1, ?, 10, ?, 'MR')"),
+              {QDate(2024, 1, 1), movida});
     const std::int64_t gasta = add(QStringLiteral("Gasta"), QStringLiteral("1_"));
     const std::int64_t velha = add(QStringLiteral("Velha"), QStringLiteral("1_"));
     const std::int64_t livre = add(QStringLiteral("Livre"), QStringLiteral("1_"));
@@ -125,6 +129,7 @@ TEST_P(HeadingsTest, AHeadingNamedByExpensesSubHeadingsOrBudgetsIsKept)
               QStringLiteral("Existem orçamentos com esta rubrica associada!\n Não pode ser eliminada!"));
     EXPECT_EQ(records::LookupRecord::remove(session(), r, gasta).refusal.textId, txt::ExistemDespesasOuReceitasComEsta_10947);
     EXPECT_EQ(records::LookupRecord::remove(session(), r, velha).refusal.textId, txt::ExistemSubrubricasComEstaRubrica);
+    EXPECT_EQ(records::LookupRecord::remove(session(), r, movida).refusal.textId, txt::ExistemMovimentosBancariosComEstaRubrica);
     EXPECT_TRUE(records::LookupRecord::remove(session(), r, livre).isDone());
     EXPECT_EQ(records::LookupRecord::remove(session(), r, livre), records::Result::missing(txt::RubricaInexistente));
 }
