@@ -384,13 +384,20 @@ TEST_P(AgendaListWindowTest, ThePrintingDialogChecksItsFiltersAndPreviews)
         d->datesBox()->setChecked(true);
         d->printButton()->click();
         EXPECT_EQ(printed(test::presenter().previews().back()), QStringLiteral("1"));
+        // Days typed with their separators, the pickers reached by Tab:
+        // November 2024 holds the task concluded then.
+        test::pressKeys(d->datesBox(), QStringLiteral("\t01-11-2024\t30-11-2024"));
+        EXPECT_EQ(d->firstDate()->date(), QDate(2024, 11, 1));
+        EXPECT_EQ(d->lastDate()->date(), QDate(2024, 11, 30));
+        d->printButton()->click();
+        EXPECT_EQ(printed(test::presenter().previews().back()), QStringLiteral("1"));
         // The first picker never passes the second.
         d->firstDate()->setDate(QDate(2025, 7, 10));
         EXPECT_LE(d->firstDate()->date(), d->lastDate()->date());
         d->reject();
     });
     cmd(w, "Imprimir")->trigger();
-    EXPECT_EQ(test::presenter().previews().size(), 2u);
+    EXPECT_EQ(test::presenter().previews().size(), 3u);
 }
 
 TEST_P(AgendaListWindowTest, TheAgendaReportMatchesItsStoredTexts)
