@@ -323,9 +323,9 @@ TEST_P(AssemblyWindowsTest, TheAssemblyRecordsEnterMovesOnAndLimparGoesBackToThe
         {"dtAlternativaValor", "\n", "dtFimPreenchido"},
         {"dtFimPreenchido", "\n", "txtMoradaAssembleia"},
         // A date and time typed with its separators is the one typed.
-        {"dtAssembleiaValor", "16-12-2026 18:30\n", "dtAlternativaPreenchido"},
-        {"dtAlternativaValor", "16-12-2026 19:00\n", "dtFimPreenchido"},
-        {"dtFimPreenchido", " \n16-12-2026 20:30\n", "txtMoradaAssembleia"},
+        {"dtAssembleiaValor", "16-05-2025 18:30\n", "dtAlternativaPreenchido"},
+        {"dtAlternativaValor", "16-05-2025 19:00\n", "dtFimPreenchido"},
+        {"dtFimPreenchido", " \n16-05-2025 20:30\n", "txtMoradaAssembleia"},
         {"txtMoradaAssembleia", "Sala\n", "optExtraordinaria0"},
     };
     auto w = std::make_unique<correspondence::ui::AssemblyWindow>(
@@ -335,8 +335,8 @@ TEST_P(AssemblyWindowsTest, TheAssemblyRecordsEnterMovesOnAndLimparGoesBackToThe
         EXPECT_TRUE(test::pressKeys(test::child<QWidget>(w.get(), c.box), QString::fromLatin1(c.keys)).isEmpty()) << c.box;
         EXPECT_EQ(test::focusedName(w.get()), QString::fromLatin1(c.focused)) << c.box;
     }
-    for (const auto& [box, moment] : {std::pair{"dtAssembleia", "16-12-2026 18:30"}, std::pair{"dtAlternativa", "16-12-2026 19:00"},
-                                      std::pair{"dtFim", "16-12-2026 20:30"}})
+    for (const auto& [box, moment] : {std::pair{"dtAssembleia", "16-05-2025 18:30"}, std::pair{"dtAlternativa", "16-05-2025 19:00"},
+                                      std::pair{"dtFim", "16-05-2025 20:30"}})
         EXPECT_EQ(test::child<correspondence::ui::DateTimeBox>(w.get(), box)->dateTime(), test::at(moment)) << box;
     test::child<QPlainTextEdit>(w.get(), "txtAssunto")->setFocus();
     test::setConfirmations(db(), true);

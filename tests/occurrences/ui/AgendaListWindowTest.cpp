@@ -384,11 +384,13 @@ TEST_P(AgendaListWindowTest, ThePrintingDialogChecksItsFiltersAndPreviews)
         d->datesBox()->setChecked(true);
         d->printButton()->click();
         EXPECT_EQ(printed(test::presenter().previews().back()), QStringLiteral("1"));
-        // Days typed with their separators, the pickers reached by Tab:
-        // November 2024 holds the task concluded then.
-        test::pressKeys(d->datesBox(), QStringLiteral("\t01-11-2024\t30-11-2024"));
-        EXPECT_EQ(d->firstDate()->date(), QDate(2024, 11, 1));
-        EXPECT_EQ(d->lastDate()->date(), QDate(2024, 11, 30));
+        // Days typed with their separators, the pickers reached by Tab, are
+        // the range printed.
+        d->lastDate()->setDate(QDate(2025, 12, 31));
+        d->firstDate()->setDate(QDate(2025, 12, 1));
+        test::pressKeys(d->datesBox(), QStringLiteral("\t01-06-2025\t30-06-2025"));
+        EXPECT_EQ(d->firstDate()->date(), QDate(2025, 6, 1));
+        EXPECT_EQ(d->lastDate()->date(), QDate(2025, 6, 30));
         d->printButton()->click();
         EXPECT_EQ(printed(test::presenter().previews().back()), QStringLiteral("1"));
         // The first picker never passes the second.
