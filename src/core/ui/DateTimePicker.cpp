@@ -9,8 +9,6 @@
 namespace lumiro::ui {
 
 namespace {
-const char* const kReadsTypedDatesProperty = "lumiroReadsTypedDates";
-
 // The picker moves on by itself as a digit fills a section, selecting the
 // next one: a separator typed then, the same as the one just before the
 // selection, is swallowed rather than taken as a step over that section.
@@ -37,9 +35,10 @@ public:
             const bool oneCharacter = typed.size() == 1;
             const bool digit = oneCharacter && typed.at(0).isDigit();
             // Right after a digit, a cursor (or selection) just past the
-            // separator typed means the digit filled its section.
+            // separator typed means the digit filled its section and the
+            // picker moved on.
             if (std::exchange(lastWasDigit_, digit) && oneCharacter && !digit) {
-                // The picker's own text box, which its cursor is in.
+                // The picker's own text box holds its cursor.
                 const auto* box = picker_->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
                 const int at = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
                 if (at > 0 && box->text().at(at - 1) == typed.at(0))
@@ -61,9 +60,6 @@ private:
 
 void readsTypedDates(QDateTimeEdit* picker)
 {
-    if (picker->property(kReadsTypedDatesProperty).toBool())
-        return;
-    picker->setProperty(kReadsTypedDatesProperty, true);
     new TypedDates(picker);
 }
 
