@@ -2,6 +2,7 @@
 
 #include "budgets/BudgetRules.h"
 
+#include "core/HeldRows.h"
 #include "core/RecordWriter.h"
 #include "core/TextIds.h"
 #include "core/Validators.h"
@@ -134,10 +135,17 @@ Result gravarRubrica(Session& session, std::int64_t codOrcamento, const QString&
                      const std::vector<SplitZone>& zones, bool altering)
 {
     const QString cod = codCondominio.trimmed();
+    // The condominium's row (its zones and fractions, whose weights the
+    // shares read), the budget's, then the heading's for its key: a heading
+    // deleted meanwhile is refused, and its deletion waits for the save and
+    // then finds the budget naming it.
     Result result = records::writeUnder(
         session, budgetRow(), altering ? rights::Right::Alterar : rights::Right::Inserir, codOrcamento,
-        {.check =
+        {.first = [&](db::Database& db) { return holdCondominiumOf(db, cod); },
+         .check =
              [&](db::Database& db) {
+                 if (!records::holdNamed(db, records::NamedTable::heading(), form.codRubrica))
+                     return Refusal(txt::RubricaInexistente, HeadingField::Rubrica);
                  const bool present = hasRows(db, codOrcamento, form.codRubrica);
                  if (altering && !present)
                      return Refusal(txt::EstaRubricaAindaNaoFoiLancada, HeadingField::Valor);
@@ -194,7 +202,8 @@ Result eliminaRubrica(Session& session, std::int64_t codOrcamento, std::int64_t 
     Result result = records::writeUnder(
         session, budgetRow(), rights::Right::Eliminar, codOrcamento,
         {.first =
-             [codRubrica](db::Database& db) -> records::FirstAnswer {
+             [&](db::Database& db) -> records::FirstAnswer {
+                 holdCondominiumOf(db, codOrcamento);
                  if (!db.queryOne(QStringLiteral("SELECT CodRubrica FROM TRubrica WHERE CodRubrica = ?"), {codRubrica}))
                      return records::FirstAnswer::missing(txt::RubricaInexistente);
                  return {};
@@ -211,61 +220,69 @@ Result eliminaRubrica(Session& session, std::int64_t codOrcamento, std::int64_t 
 
 bool rebuildPercentageReserve(Session& session, const ShownBudget& budget)
 {
+    // Written with whichever of the rights to change the budget's headings
+    // the user has.
     const auto row = rights::readRow(session.db(), session.userCode, rightsKey());
     if (!row || !(row->inserir || row->alterar || row->eliminar))
         return false;
-    db::Database& db = session.db();
+    const rights::Right right = row->inserir   ? rights::Right::Inserir
+                                : row->alterar ? rights::Right::Alterar
+                                               : rights::Right::Eliminar;
     const std::int64_t orc = budget.codOrcamento;
     const QString cod = budget.codCondominio.trimmed();
-    db::Transaction t(db);
-    if (!lockBudget(db, orc))
-        return false;
-    db.exec(QStringLiteral("DELETE FROM TOrcFraccaoFR WHERE CodOrcamento = ?"), {orc});
-    // Each fraction's heading shares in its zone.
-    QHash<QPair<std::int64_t, QString>, Money> shares;
-    db.forEach(QStringLiteral("SELECT CodZona, CodFraccao, SUM(Valor) AS Soma FROM TOrcFraccao WHERE CodOrcamento = ? "
-                              "GROUP BY CodZona, CodFraccao"),
-               {orc}, [&shares](const db::Row& r) {
-                   if (!r.isNull(u"Soma"))
-                       shares.insert({r.integer(u"CodZona"), r.text(u"CodFraccao").toUpper()}, r.money(u"Soma"));
-                   return true;
-               });
-    const Money hundred = Money::fromUnits(100);
-    std::vector<db::Params> rows;
-    for (const SplitZone& zone : splitZones(db, cod)) {
-        Money z;
-        for (const SplitFraction& f : fractionsOfZone(db, cod, zone.codZona)) {
-            const Money b = shares.value({zone.codZona, f.codFraccao.toUpper()});
-            const Money amount = money::quotient(b, budget.frPerc, hundred);
-            rows.push_back({orc, zone.codZona, f.codFraccao, amount.roundHalfEven(2)});
-            z += amount;
-        }
-        const auto first = db.queryOne(QStringLiteral("SELECT Pagamento FROM TOrcRubrica WHERE CodOrcamento = ? "
-                                                      "AND CodZona = ? ORDER BY CodOrcRubrica")
-                                           + db.dialect().limit(1),
-                                       {orc, zone.codZona});
-        const QString key = first ? first->text(u"Pagamento").trimmed() : QString();
-        const db::Value pagamento = key.isEmpty() ? db::Value() : db::Value(key);
-        const std::int64_t changed =
-            db.exec(QStringLiteral("UPDATE TOrcZona SET ValorFR = ?, PagamentoFR = ? WHERE CodOrcamento = ? AND CodZona = ?"),
-                    {z.roundHalfEven(2), pagamento, orc, zone.codZona});
-        if (changed == 0)
-            db::insertRow(db, QStringLiteral("TOrcZona"),
-                          {{QStringLiteral("CodOrcamento"), orc},
-                           {QStringLiteral("CodZona"), zone.codZona},
-                           {QStringLiteral("ValorFR"), z.roundHalfEven(2)},
-                           {QStringLiteral("PagamentoFR"), pagamento}},
-                          QStringLiteral("CodOrcZona"));
-    }
-    if (!rows.empty())
-        db::insertRows(db, QStringLiteral("TOrcFraccaoFR"),
-                       {QStringLiteral("CodOrcamento"), QStringLiteral("CodZona"), QStringLiteral("CodFraccao"),
-                        QStringLiteral("Valor")},
-                       rows);
-    recomputeHeadingTotals(db, orc);
-    recomputeReserveTotals(db, orc);
-    t.commit();
-    return true;
+    return records::writeUnder(
+               session, budgetRow(), right, orc,
+               {.first = [&](db::Database& db) { return holdCondominiumOf(db, cod); },
+                .after = [&](db::Database& db, const db::Value&) {
+                    db.exec(QStringLiteral("DELETE FROM TOrcFraccaoFR WHERE CodOrcamento = ?"), {orc});
+                    // Each fraction's heading shares in its zone.
+                    QHash<QPair<std::int64_t, QString>, Money> shares;
+                    db.forEach(QStringLiteral("SELECT CodZona, CodFraccao, SUM(Valor) AS Soma FROM TOrcFraccao "
+                                              "WHERE CodOrcamento = ? GROUP BY CodZona, CodFraccao"),
+                               {orc}, [&shares](const db::Row& r) {
+                                   if (!r.isNull(u"Soma"))
+                                       shares.insert({r.integer(u"CodZona"), r.text(u"CodFraccao").toUpper()},
+                                                     r.money(u"Soma"));
+                                   return true;
+                               });
+                    const Money hundred = Money::fromUnits(100);
+                    std::vector<db::Params> rows;
+                    for (const SplitZone& zone : splitZones(db, cod)) {
+                        Money z;
+                        for (const SplitFraction& f : fractionsOfZone(db, cod, zone.codZona)) {
+                            const Money b = shares.value({zone.codZona, f.codFraccao.toUpper()});
+                            const Money amount = money::quotient(b, budget.frPerc, hundred);
+                            rows.push_back({orc, zone.codZona, f.codFraccao, amount.roundHalfEven(2)});
+                            z += amount;
+                        }
+                        const auto first = db.queryOne(QStringLiteral("SELECT Pagamento FROM TOrcRubrica "
+                                                                      "WHERE CodOrcamento = ? AND CodZona = ? "
+                                                                      "ORDER BY CodOrcRubrica")
+                                                           + db.dialect().limit(1),
+                                                       {orc, zone.codZona});
+                        const QString key = first ? first->text(u"Pagamento").trimmed() : QString();
+                        const db::Value pagamento = key.isEmpty() ? db::Value() : db::Value(key);
+                        const std::int64_t changed = db.exec(
+                            QStringLiteral("UPDATE TOrcZona SET ValorFR = ?, PagamentoFR = ? WHERE CodOrcamento = ? "
+                                           "AND CodZona = ?"),
+                            {z.roundHalfEven(2), pagamento, orc, zone.codZona});
+                        if (changed == 0)
+                            db::insertRow(db, QStringLiteral("TOrcZona"),
+                                          {{QStringLiteral("CodOrcamento"), orc},
+                                           {QStringLiteral("CodZona"), zone.codZona},
+                                           {QStringLiteral("ValorFR"), z.roundHalfEven(2)},
+                                           {QStringLiteral("PagamentoFR"), pagamento}},
+                                          QStringLiteral("CodOrcZona"));
+                    }
+                    if (!rows.empty())
+                        db::insertRows(db, QStringLiteral("TOrcFraccaoFR"),
+                                       {QStringLiteral("CodOrcamento"), QStringLiteral("CodZona"),
+                                        QStringLiteral("CodFraccao"), QStringLiteral("Valor")},
+                                       rows);
+                    recomputeHeadingTotals(db, orc);
+                    recomputeReserveTotals(db, orc);
+                }})
+        .isDone();
 }
 
 } // namespace lumiro::budgets

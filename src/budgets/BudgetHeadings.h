@@ -67,10 +67,13 @@ enum class HeadingField { None, Rubrica, Valor, Zonas };
 // from the name when it is 0.
 records::Refusal checkHeading(db::Database& db, HeadingForm& form, bool altering);
 
-// Gravar: with the user's insert (altering: alter) right, refused when
+// Gravar: with the user's insert (altering: alter) right, in one
+// transaction, the condominium's and the budget's rows held, then the
+// heading's for its key: a heading deleted since the window chose it is
+// refused with "Rubrica inexistente!" on its box. Refused too when
 // altering a heading the budget lacks ("Esta rubrica ainda não foi
-// lançada...") or inserting one it has ("Rubrica já lançada..."). Then in
-// one transaction: the heading's rows of the budget removed (altering), a
+// lançada...") or inserting one it has ("Rubrica já lançada..."). Then the
+// heading's rows of the budget removed (altering), a
 // TOrcRubrica row per zone whose cell holds a value (rounded to cents)
 // with a TOrcFraccao row per fraction of the zone, every share computed
 // against the zone's own weight field and rounded to cents (a share of 0
@@ -88,7 +91,8 @@ records::Result gravarRubrica(Session& session, std::int64_t codOrcamento, const
 records::Result eliminaRubrica(Session& session, std::int64_t codOrcamento, std::int64_t codRubrica);
 
 // The reserve fund of a condominium in mode "P", rebuilt when the headings
-// list closes: in one transaction every TOrcFraccaoFR row of the budget is
+// list closes: in one transaction, the condominium's and the budget's rows
+// held first, every TOrcFraccaoFR row of the budget is
 // written again, one per fraction of every zone, FRPerc per cent of the
 // fraction's heading shares in its zone taken to four decimals and rounded
 // to cents (0 for a fraction without shares); each zone's ValorFR is its

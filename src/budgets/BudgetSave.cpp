@@ -137,64 +137,83 @@ SaveOutcome checkSave(db::Database& db, const SaveRequest& request)
 
 SaveOutcome gravarDados(Session& session, const SaveRequest& request, SaveKind kind)
 {
-    db::Database& db = session.db();
     const bool altering = kind == SaveKind::Alteration;
-    // A creation's last step is written with the insert right the creation
-    // needs, whoever calls it.
-    if (const Refusal r =
-            rights::refusalWithout(session, rightsKey(), altering ? rights::Right::Alterar : rights::Right::Inserir))
-        return SaveOutcome::refusedWith(r);
     const QString cod = request.codCondominio.trimmed();
     const SaveOutcome budgetMissing =
         SaveOutcome::refusedWith(Refusal(txt::OrcamentoInexistente), SaveOutcome::Kind::BudgetMissing);
-
-    db::Transaction t(db);
+    // What the checks under the holds found.
+    SaveOutcome outcome;
     // The rows the checks read are held first, in the one order: the
-    // condominium, its counters (every writer that numbers a document holds
-    // them, so none stores one dated after the new end meanwhile), then the
-    // budget shown, still the exercise's. The window's checks are then run
-    // again under them.
-    if (!records::holdCondominium(db, cod))
-        return budgetMissing;
-    records::holdCounters(db, cod);
-    const auto budget = db.queryOne(QStringLiteral("SELECT CodOrcamento FROM TOrcamento WHERE CodOrcamento = ? "
-                                                   "AND CodCondominio = ? AND Periodo = ?")
-                                        + db.dialect().forUpdate(),
-                                    {request.codOrcamento, cod, DalOrcamento::periodo(request.exercicio)});
-    if (!budget)
-        return budgetMissing;
-    SaveOutcome outcome = checks(db, request, altering);
-    if (!outcome.saved())
-        return outcome;
-    const QDate inicio = dates::readBox(request.period.inicio).value();
-    const QDate fim = dates::readBox(request.period.fim).value();
-    for (const ZoneMarks& z : request.zones) {
-        if (!exists(db, QStringLiteral("SELECT CodZona FROM TZona WHERE CodZona = ? AND CodCondominio = ?"), {z.codZona, cod})) {
-            SaveOutcome missing = SaveOutcome::refusedWith(Refusal(txt::NaoFoiEncontradaAZona), SaveOutcome::Kind::ZoneMissing);
-            missing.zoneName = z.nome;
-            return missing;
-        }
-        const QString orc = z.mesesOrc.text();
-        const QString fr = z.mesesFR.text();
-        const std::int64_t changed = db.exec(QStringLiteral("UPDATE TOrcZona SET MesesOrc = ?, MesesFR = ? "
-                                                            "WHERE CodOrcamento = ? AND CodZona = ?"),
-                                             {orc, fr, request.codOrcamento, z.codZona});
-        if (changed == 0)
-            db::insertRow(db, QStringLiteral("TOrcZona"),
-                          {{QStringLiteral("CodOrcamento"), request.codOrcamento},
-                           {QStringLiteral("CodZona"), z.codZona},
-                           {QStringLiteral("MesesOrc"), orc},
-                           {QStringLiteral("MesesFR"), fr}},
-                          QStringLiteral("CodOrcZona"));
+    // condominium (its zones), its counters (every writer that numbers a
+    // document holds them, so none stores one dated after the new end
+    // meanwhile), then the budget shown. The window's checks are then run
+    // again under them. A creation's last step is written with the insert
+    // right the creation needs, whoever calls it.
+    const records::Result written = records::writeUnder(
+        session, budgetRow(), altering ? rights::Right::Alterar : rights::Right::Inserir, request.codOrcamento,
+        {.first =
+             [&](db::Database& db) {
+                 if (!records::holdCondominium(db, cod))
+                     return records::FirstAnswer::missing(txt::OrcamentoInexistente);
+                 records::holdCounters(db, cod);
+                 return records::FirstAnswer();
+             },
+         .check =
+             [&](db::Database& db) {
+                 // Still the exercise's budget.
+                 if (!exists(db, QStringLiteral("SELECT CodOrcamento FROM TOrcamento WHERE CodOrcamento = ? "
+                                                "AND CodCondominio = ? AND Periodo = ?"),
+                             {request.codOrcamento, cod, DalOrcamento::periodo(request.exercicio)})) {
+                     outcome = budgetMissing;
+                     return outcome.refusal;
+                 }
+                 outcome = checks(db, request, altering);
+                 if (!outcome.saved())
+                     return outcome.refusal;
+                 for (const ZoneMarks& z : request.zones)
+                     if (!exists(db, QStringLiteral("SELECT CodZona FROM TZona WHERE CodZona = ? AND CodCondominio = ?"),
+                                 {z.codZona, cod})) {
+                         outcome = SaveOutcome::refusedWith(Refusal(txt::NaoFoiEncontradaAZona),
+                                                            SaveOutcome::Kind::ZoneMissing);
+                         outcome.zoneName = z.nome;
+                         return outcome.refusal;
+                     }
+                 return Refusal();
+             },
+         .after =
+             [&](db::Database& db, const db::Value&) {
+                 const QDate inicio = dates::readBox(request.period.inicio).value();
+                 const QDate fim = dates::readBox(request.period.fim).value();
+                 for (const ZoneMarks& z : request.zones) {
+                     const QString orc = z.mesesOrc.text();
+                     const QString fr = z.mesesFR.text();
+                     const std::int64_t changed = db.exec(QStringLiteral("UPDATE TOrcZona SET MesesOrc = ?, MesesFR = ? "
+                                                                         "WHERE CodOrcamento = ? AND CodZona = ?"),
+                                                          {orc, fr, request.codOrcamento, z.codZona});
+                     if (changed == 0)
+                         db::insertRow(db, QStringLiteral("TOrcZona"),
+                                       {{QStringLiteral("CodOrcamento"), request.codOrcamento},
+                                        {QStringLiteral("CodZona"), z.codZona},
+                                        {QStringLiteral("MesesOrc"), orc},
+                                        {QStringLiteral("MesesFR"), fr}},
+                                       QStringLiteral("CodOrcZona"));
+                 }
+                 db::updateRow(db, QStringLiteral("TOrcamento"),
+                               {{QStringLiteral("DtInicio"), inicio}, {QStringLiteral("DtFim"), fim}},
+                               {{QStringLiteral("CodOrcamento"), request.codOrcamento}});
+                 // A start on the previous budget's end takes that day from it.
+                 if (const auto previous = DalOrcamento::endOf(db, cod, request.exercicio - 1);
+                     previous && *previous >= inicio)
+                     DalOrcamento::updateDataFim(db, inicio.addDays(-1), cod, request.exercicio - 1);
+             }});
+    switch (written.outcome) {
+    case records::Result::Outcome::Done: break;
+    case records::Result::Outcome::Missing: return budgetMissing;
+    case records::Result::Outcome::Refused:
+        // A refusal of the checks, or of the user's rights before them.
+        return outcome.saved() ? SaveOutcome::refusedWith(written.refusal) : outcome;
     }
-    db::updateRow(db, QStringLiteral("TOrcamento"),
-                  {{QStringLiteral("DtInicio"), inicio}, {QStringLiteral("DtFim"), fim}},
-                  {{QStringLiteral("CodOrcamento"), request.codOrcamento}});
-    // A start on the previous budget's end takes that day from it.
-    if (const auto previous = DalOrcamento::endOf(db, cod, request.exercicio - 1); previous && *previous >= inicio)
-        DalOrcamento::updateDataFim(db, inicio.addDays(-1), cod, request.exercicio - 1);
-    t.commit();
-
+    db::Database& db = session.db();
     const auto condominium = readCondominium(db, cod);
     outcome.otherExercise = !condominium || condominium->exercicio != request.exercicio;
     return outcome;

@@ -30,12 +30,12 @@ DalOrcamento::Budget budgetOfRow(const db::Row& r)
 } // namespace
 
 std::optional<DalOrcamento::Budget> DalOrcamento::budgetOf(db::Database& db, const QString& codCondominio,
-                                                           int exercicio, bool lock)
+                                                           int exercicio)
 {
     const auto row = db.queryOne(QStringLiteral("SELECT %1 FROM TOrcamento WHERE CodCondominio = ? AND Periodo = ? "
                                                 "ORDER BY CodOrcamento")
                                          .arg(kBudgetColumns)
-                                     + db.dialect().limit(1) + (lock ? db.dialect().forUpdate() : QString()),
+                                     + db.dialect().limit(1),
                                  {codCondominio.trimmed(), periodo(exercicio)});
     return row ? std::optional(budgetOfRow(*row)) : std::nullopt;
 }

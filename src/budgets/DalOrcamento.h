@@ -32,9 +32,7 @@ public:
     // The budget of an exercise: the condominium's first budget of that
     // exercise by CodOrcamento (should two rows name one exercise, the one
     // written first is its budget); none when the exercise has none.
-    // `lock`: its row is held until the caller's transaction ends.
-    static std::optional<Budget> budgetOf(db::Database& db, const QString& codCondominio, int exercicio,
-                                          bool lock = false);
+    static std::optional<Budget> budgetOf(db::Database& db, const QString& codCondominio, int exercicio);
     // The budgets of a condominium (of every condominium when `codCondominio`
     // is empty), by condominium, then start date and CodOrcamento.
     static std::vector<Budget> budgets(db::Database& db, const QString& codCondominio = {});

@@ -3,6 +3,7 @@
 #include "budgets/BudgetContext.h"
 #include "budgets/BudgetRules.h"
 
+#include "core/RecordWriter.h"
 #include "core/TextIds.h"
 
 namespace lumiro::budgets {
@@ -28,6 +29,7 @@ FractionSplit FractionSplit::ofHeading(db::Database& db, const QString& codCondo
 {
     FractionSplit s;
     s.kind_ = Kind::Heading;
+    s.codCondominio_ = codCondominio.trimmed();
     s.codOrcamento_ = codOrcamento;
     s.zoneValue_ = zoneValue;
     if (const auto heading = db.queryOne(QStringLiteral("SELECT Pagamento, Comum FROM TOrcRubrica WHERE CodOrcamento = ? "
@@ -58,6 +60,7 @@ FractionSplit FractionSplit::ofReserveFund(db::Database& db, const QString& codC
 {
     FractionSplit s;
     s.kind_ = Kind::ReserveFund;
+    s.codCondominio_ = codCondominio.trimmed();
     s.codOrcamento_ = codOrcamento;
     s.zoneValue_ = zoneValue;
     if (const auto zone = db.queryOne(QStringLiteral("SELECT PagamentoFR FROM TOrcZona WHERE CodOrcamento = ? "
@@ -172,24 +175,31 @@ FractionSplit::Check FractionSplit::check() const
 
 Result FractionSplit::save(Session& session) const
 {
-    if (const Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Alterar))
-        return Result::refused(r);
-    db::Database& db = session.db();
-    const QString sql = kind_ == Kind::Heading
-                            ? QStringLiteral("UPDATE TOrcFraccao SET Valor = ? WHERE CodOrcFraccao = ? AND CodOrcamento = ?")
-                            : QStringLiteral("UPDATE TOrcFraccaoFR SET Valor = ? WHERE CodOrcFraccaoFR = ? "
-                                             "AND CodOrcamento = ?");
-    db::Transaction t(db);
-    for (const FractionShareRow& r : rows_) {
-        if (r.codShare == 0)
-            continue;
-        const Money value = kFractionCell.read(r.cell).value_or(Money()).roundHalfEven(2);
-        // A share row rewritten by another save meanwhile: nothing is kept.
-        if (db.exec(sql, {value, r.codShare, codOrcamento_}) == 0)
-            return Result::missing(txt::AsReparticoesDasFraccoesForamAlteradas);
-    }
-    t.commit();
-    return Result::done();
+    const bool heading = kind_ == Kind::Heading;
+    const QString table = heading ? QStringLiteral("TOrcFraccao") : QStringLiteral("TOrcFraccaoFR");
+    const QString key = heading ? QStringLiteral("CodOrcFraccao") : QStringLiteral("CodOrcFraccaoFR");
+    return records::writeUnder(
+        session, budgetRow(), rights::Right::Alterar, codOrcamento_,
+        {.first =
+             [&](db::Database& db) -> records::FirstAnswer {
+                 holdCondominiumOf(db, codCondominio_);
+                 // Every writer of a budget's shares holds the condominium
+                 // first: a share row rewritten by another save since the
+                 // grid was read is seen here, and nothing is kept.
+                 for (const FractionShareRow& r : rows_)
+                     if (r.codShare != 0
+                         && !db.queryOne(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? AND CodOrcamento = ?")
+                                             .arg(key, table),
+                                         {r.codShare, codOrcamento_}))
+                         return records::FirstAnswer::missing(txt::AsReparticoesDasFraccoesForamAlteradas);
+                 return {};
+             },
+         .after = [&](db::Database& db, const db::Value&) {
+             for (const FractionShareRow& r : rows_)
+                 if (r.codShare != 0)
+                     db.exec(QStringLiteral("UPDATE %1 SET Valor = ? WHERE %2 = ? AND CodOrcamento = ?").arg(table, key),
+                             {kFractionCell.read(r.cell).value_or(Money()).roundHalfEven(2), r.codShare, codOrcamento_});
+         }});
 }
 
 } // namespace lumiro::budgets

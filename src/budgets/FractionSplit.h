@@ -73,13 +73,15 @@ public:
     };
     Check check() const;
 
-    // Gravar, with the user's alter right, in one transaction: each row with
-    // a share row gets its cell rounded to cents (empty: 0). A share row
-    // gone meanwhile writes nothing. Nothing else of the budget changes.
+    // Gravar, with the user's alter right, in one transaction, the
+    // condominium's row and the budget's held: each row with a share row
+    // gets its cell rounded to cents (empty: 0). A share row gone meanwhile
+    // writes nothing. Nothing else of the budget changes.
     records::Result save(Session& session) const;
 
 private:
     Kind kind_ = Kind::Heading;
+    QString codCondominio_;
     std::int64_t codOrcamento_ = 0;
     QString key_;
     bool comum_ = false;

@@ -4,6 +4,7 @@
 #include "budgets/BudgetRules.h"
 #include "budgets/ZoneSplit.h"
 
+#include "core/RecordWriter.h"
 #include "core/TextIds.h"
 
 #include <QHash>
@@ -95,26 +96,32 @@ std::vector<LaunchRow> launchRows(db::Database& db, const QString& codCondominio
 Result lancarValores(Session& session, const QString& codCondominio, std::int64_t codOrcamento,
                      const std::vector<LaunchRow>& rows)
 {
-    if (const Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Alterar))
-        return Result::refused(r);
-    db::Database& db = session.db();
     const QString cod = codCondominio.trimmed();
-    db::Transaction t(db);
-    if (!lockBudget(db, codOrcamento))
-        return Result::missing(txt::OrcamentoInexistente);
-    for (const LaunchRow& row : rows) {
-        const std::int64_t changed =
-            db.exec(QStringLiteral("UPDATE TFraccao SET QuotaOrc = ?, QuotaFR = ? WHERE CodFraccao = ? AND CodCondominio = ?"),
-                    {quotaOf(row.orcamento), quotaOf(row.fundoReserva), row.codFraccao, cod});
-        if (changed == 0) {
-            QString message = session.text(txt::AFraccaoFraccaoJaNaoExiste);
-            message.replace(QStringLiteral("<fraccao>"), row.codFraccao.trimmed());
-            return Result::refused(Refusal::composed(txt::AFraccaoFraccaoJaNaoExiste, message, LaunchField::None));
-        }
-    }
-    db.exec(QStringLiteral("UPDATE TOrcamento SET ValLancado = ? WHERE CodOrcamento = ?"), {true, codOrcamento});
-    t.commit();
-    return Result::done(QString::number(codOrcamento));
+    // The condominium's row, the budget's, then each fraction's: a fraction
+    // deleted since the grid was read writes nothing.
+    return records::writeUnder(
+        session, budgetRow(), rights::Right::Alterar, codOrcamento,
+        {.first = [&](db::Database& db) { return holdCondominiumOf(db, cod); },
+         .check =
+             [&](db::Database& db) {
+                 for (const LaunchRow& row : rows) {
+                     if (records::holdFraction(db, cod, row.codFraccao))
+                         continue;
+                     QString message = session.text(txt::AFraccaoFraccaoJaNaoExiste);
+                     message.replace(QStringLiteral("<fraccao>"), row.codFraccao.trimmed());
+                     return Refusal::composed(txt::AFraccaoFraccaoJaNaoExiste, message, LaunchField::None);
+                 }
+                 return Refusal();
+             },
+         .after =
+             [&](db::Database& db, const db::Value&) {
+                 for (const LaunchRow& row : rows)
+                     db.exec(QStringLiteral("UPDATE TFraccao SET QuotaOrc = ?, QuotaFR = ? WHERE CodFraccao = ? "
+                                            "AND CodCondominio = ?"),
+                             {quotaOf(row.orcamento), quotaOf(row.fundoReserva), row.codFraccao, cod});
+                 db.exec(QStringLiteral("UPDATE TOrcamento SET ValLancado = ? WHERE CodOrcamento = ?"),
+                         {true, codOrcamento});
+             }});
 }
 
 } // namespace lumiro::budgets

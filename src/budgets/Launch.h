@@ -33,7 +33,8 @@ struct LaunchRow {
 // cents, empty when Null.
 std::vector<LaunchRow> launchRows(db::Database& db, const QString& codCondominio, std::int64_t codOrcamento);
 
-// "Lançar valores", with the user's alter right, in one transaction: each
+// "Lançar valores", with the user's alter right, in one transaction, the
+// condominium's row, the budget's and each row's fraction held first: each
 // row's fraction gets the row's amounts read back and rounded to cents
 // (empty: 0) as QuotaOrc and QuotaFR, and the budget is marked as
 // launched. A fraction or the budget gone writes nothing: the refusal names

@@ -5,6 +5,8 @@
 #include "budgets/DalOrcamento.h"
 
 #include "core/Dates.h"
+#include "core/HeldRows.h"
+#include "core/RecordWriter.h"
 #include "core/TextIds.h"
 #include "core/Validators.h"
 #include "core/db/RowWrite.h"
@@ -30,43 +32,71 @@ Refusal beforeCreating(Session& session, const QString& cod, int ano, const Peri
     return checkNewBudget(session.db(), cod, ano, boxes);
 }
 
-// Inside the creation's transaction: the condominium's row held, so that
-// two workstations never create the same exercise twice. True when the
-// exercise is still without a budget.
-bool exerciseStillFree(db::Database& db, const QString& cod, int ano)
+// A budget row's columns.
+db::Columns budgetColumns(const QString& cod, int ano, const PeriodBoxes& boxes, Money valProp, Money valEquit,
+                          Money valFRProp, Money valFREquit)
 {
-    db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE CodCondominio = ?") + db.dialect().forUpdate(),
-                {cod});
-    return !DalOrcamento::existeOrcamentos(db, cod, ano);
+    return {{QStringLiteral("CodCondominio"), cod},
+            {QStringLiteral("Periodo"), QString::number(ano)},
+            {QStringLiteral("DtInicio"), dates::readBox(boxes.inicio).value()},
+            {QStringLiteral("DtFim"), dates::readBox(boxes.fim).value()},
+            {QStringLiteral("ValProp"), valProp},
+            {QStringLiteral("ValEquit"), valEquit},
+            {QStringLiteral("ValFRProp"), valFRProp},
+            {QStringLiteral("ValFREquit"), valFREquit},
+            {QStringLiteral("ValLancado"), false}};
 }
 
-std::int64_t insertBudget(db::Database& db, const QString& cod, int ano, const PeriodBoxes& boxes, Money valProp,
-                          Money valEquit, Money valFRProp, Money valFREquit)
-{
-    return db::insertRow(db, QStringLiteral("TOrcamento"),
-                         {{QStringLiteral("CodCondominio"), cod},
-                          {QStringLiteral("Periodo"), QString::number(ano)},
-                          {QStringLiteral("DtInicio"), dates::readBox(boxes.inicio).value()},
-                          {QStringLiteral("DtFim"), dates::readBox(boxes.fim).value()},
-                          {QStringLiteral("ValProp"), valProp},
-                          {QStringLiteral("ValEquit"), valEquit},
-                          {QStringLiteral("ValFRProp"), valFRProp},
-                          {QStringLiteral("ValFREquit"), valFREquit},
-                          {QStringLiteral("ValLancado"), false}},
-                         QStringLiteral("CodOrcamento"));
-}
+// The last step of a creation that the budget window's save refused: the
+// creation writes nothing.
+struct SaveRefused {
+    SaveOutcome outcome;
+};
 
-// The last step of a creation: the budget window's save of the new budget
-// (its zone rows, its dates, the previous budget's end), in the creation's
-// transaction.
-Creation saveCreated(Session& session, db::Transaction& t, const QString& cod, int ano, std::int64_t code,
-                     const PeriodBoxes& boxes, std::vector<ZoneMarks> zones)
+// How a creation writes, around its own rows: the user's insert right, one
+// transaction; the condominium's row and its counters row held first (the
+// rows the budget window's save holds), so that two workstations never
+// create one exercise twice and each finds the other's budget; the
+// creation's checks again under them (`more`: the copy's own); the budget
+// row inserted from `columns`, held as the write's own row, then `rows`
+// (its zone rows, or the copy of the previous budget's) and the budget
+// window's save of the new budget, in the same transaction.
+Creation create(Session& session, const QString& cod, int ano, const PeriodBoxes& boxes,
+                const std::function<Refusal(db::Database&)>& more, const std::function<db::Columns()>& columns,
+                const std::function<std::vector<ZoneMarks>(db::Database&, std::int64_t code)>& rows)
 {
-    const SaveOutcome outcome = gravarDados(session, {cod, ano, code, boxes, std::move(zones)}, SaveKind::Creation);
-    if (!outcome.saved())
-        return {outcome, 0};
-    t.commit();
-    return {outcome, code};
+    SaveOutcome saved;
+    try {
+        const records::Result written = records::writeRow(
+            session, budgetRow(), records::Mode::Insert, {}, columns,
+            {.first =
+                 [&](db::Database& db) -> records::FirstAnswer {
+                     if (!records::holdCondominium(db, cod))
+                         return Refusal(txt::CondominioInexistente_10446);
+                     records::holdCounters(db, cod);
+                     if (const Refusal r = checkNewBudget(db, cod, ano, boxes))
+                         return r;
+                     if (more)
+                         if (const Refusal r = more(db))
+                             return r;
+                     if (DalOrcamento::existeOrcamentos(db, cod, ano))
+                         return Refusal(txt::JaExisteUmOrcamentoParaEste);
+                     return {};
+                 },
+             .after =
+                 [&](db::Database& db, const db::Value& key) {
+                     const std::int64_t code = key.toInt();
+                     records::lockRow(db, budgetRow(), code);
+                     saved = gravarDados(session, {cod, ano, code, boxes, rows(db, code)}, SaveKind::Creation);
+                     if (!saved.saved())
+                         throw SaveRefused{saved};
+                 }});
+        if (!written.isDone())
+            return refusedCreation(written.refusal);
+        return {saved, written.key.toLongLong()};
+    } catch (const SaveRefused& refused) {
+        return {refused.outcome, 0};
+    }
 }
 
 // Copies the rows of a budget table to the new budget, each amount column
@@ -162,18 +192,17 @@ Creation createEmpty(Session& session, const QString& codCondominio, int ano, co
     const QString cod = codCondominio.trimmed();
     if (const Refusal r = beforeCreating(session, cod, ano, boxes))
         return refusedCreation(r);
-    db::Database& db = session.db();
-    db::Transaction t(db);
-    if (!exerciseStillFree(db, cod, ano))
-        return refusedCreation(Refusal(txt::JaExisteUmOrcamentoParaEste));
-    const BudgetCondominium condominium = *readCondominium(db, cod);
-    const std::int64_t code = insertBudget(db, cod, ano, boxes, {}, {}, {}, {});
-    const MonthMask orc = periodicityMask(condominium.pagOrcamento);
-    const MonthMask fr = periodicityMask(condominium.pagFR);
-    std::vector<ZoneMarks> zones;
-    for (const ZoneLine& z : zonesOf(db, cod))
-        zones.push_back({z.codZona, z.nome, orc, fr});
-    return saveCreated(session, t, cod, ano, code, boxes, std::move(zones));
+    return create(
+        session, cod, ano, boxes, {}, [&] { return budgetColumns(cod, ano, boxes, {}, {}, {}, {}); },
+        [&](db::Database& db, std::int64_t) {
+            const BudgetCondominium condominium = *readCondominium(db, cod);
+            const MonthMask orc = periodicityMask(condominium.pagOrcamento);
+            const MonthMask fr = periodicityMask(condominium.pagFR);
+            std::vector<ZoneMarks> zones;
+            for (const ZoneLine& z : zonesOf(db, cod))
+                zones.push_back({z.codZona, z.nome, orc, fr});
+            return zones;
+        });
 }
 
 Creation copyPrevious(Session& session, const QString& codCondominio, int ano, const PeriodBoxes& boxes,
@@ -182,34 +211,51 @@ Creation copyPrevious(Session& session, const QString& codCondominio, int ano, c
     const QString cod = codCondominio.trimmed();
     if (const Refusal r = beforeCreating(session, cod, ano, boxes))
         return refusedCreation(r);
-    db::Database& db = session.db();
-    db::Transaction t(db);
-    const auto previous = DalOrcamento::budgetOf(db, cod, ano - 1);
-    if (!previous)
-        return refusedCreation(Refusal(txt::NaoExisteOrcamentoAnterior));
-    if (!exerciseStillFree(db, cod, ano))
-        return refusedCreation(Refusal(txt::JaExisteUmOrcamentoParaEste));
     const Money k = coefficient;
-    const std::int64_t from = previous->codOrcamento;
-    const std::int64_t code = insertBudget(db, cod, ano, boxes, timesCoefficient(previous->valProp, k),
-                                           timesCoefficient(previous->valEquit, k), timesCoefficient(previous->valFRProp, k),
-                                           timesCoefficient(previous->valFREquit, k));
-    const auto list = [](std::initializer_list<const char*> names) {
-        QStringList out;
-        for (const char* n : names)
-            out << QString::fromLatin1(n);
-        return out;
-    };
-    copyRows(db, QStringLiteral("TOrcRubrica"),
-             list({"CodZona", "CodRubrica", "Valor", "Pagamento", "Reparticao", "Comum", "Obs"}), list({"Valor"}),
-             list({"Pagamento", "Reparticao", "Obs"}), QStringLiteral("CodOrcRubrica"), from, code, k);
-    copyRows(db, QStringLiteral("TOrcZona"), list({"CodZona", "MesesOrc", "MesesFR", "PagamentoFR", "ValorFR"}),
-             list({"ValorFR"}), {}, QStringLiteral("CodOrcZona"), from, code, k);
-    copyRows(db, QStringLiteral("TOrcFraccao"), list({"CodZona", "CodRubrica", "CodFraccao", "Valor"}), list({"Valor"}),
-             {}, QStringLiteral("CodOrcFraccao"), from, code, k);
-    copyRows(db, QStringLiteral("TOrcFraccaoFR"), list({"CodZona", "CodFraccao", "Valor"}), list({"Valor"}), {},
-             QStringLiteral("CodOrcFraccaoFR"), from, code, k);
-    return saveCreated(session, t, cod, ano, code, boxes, {});
+    std::optional<DalOrcamento::Budget> previous;
+    return create(
+        session, cod, ano, boxes,
+        [&](db::Database& db) {
+            previous = DalOrcamento::budgetOf(db, cod, ano - 1);
+            return previous ? Refusal() : Refusal(txt::NaoExisteOrcamentoAnterior);
+        },
+        [&] {
+            return budgetColumns(cod, ano, boxes, timesCoefficient(previous->valProp, k),
+                                 timesCoefficient(previous->valEquit, k), timesCoefficient(previous->valFRProp, k),
+                                 timesCoefficient(previous->valFREquit, k));
+        },
+        [&](db::Database& db, std::int64_t code) {
+            const std::int64_t from = previous->codOrcamento;
+            // The headings the copy names, held for their key: a heading's
+            // deletion waits for the copy, then finds the new budget naming
+            // it. (A heading the previous budget names is never gone but in
+            // data older than its deletion's checks; its rows are copied as
+            // they stand.)
+            std::vector<db::Value> headings;
+            db.forEach(QStringLiteral("SELECT DISTINCT CodRubrica FROM TOrcRubrica WHERE CodOrcamento = ?"), {from},
+                       [&headings](const db::Row& r) {
+                           headings.push_back(r[u"CodRubrica"]);
+                           return true;
+                       });
+            records::holdNamed(db, records::NamedTable::heading(), headings);
+            const auto list = [](std::initializer_list<const char*> names) {
+                QStringList out;
+                for (const char* n : names)
+                    out << QString::fromLatin1(n);
+                return out;
+            };
+            copyRows(db, QStringLiteral("TOrcRubrica"),
+                     list({"CodZona", "CodRubrica", "Valor", "Pagamento", "Reparticao", "Comum", "Obs"}), list({"Valor"}),
+                     list({"Pagamento", "Reparticao", "Obs"}), QStringLiteral("CodOrcRubrica"), from, code, k);
+            copyRows(db, QStringLiteral("TOrcZona"), list({"CodZona", "MesesOrc", "MesesFR", "PagamentoFR", "ValorFR"}),
+                     list({"ValorFR"}), {}, QStringLiteral("CodOrcZona"), from, code, k);
+            copyRows(db, QStringLiteral("TOrcFraccao"), list({"CodZona", "CodRubrica", "CodFraccao", "Valor"}),
+                     list({"Valor"}), {}, QStringLiteral("CodOrcFraccao"), from, code, k);
+            copyRows(db, QStringLiteral("TOrcFraccaoFR"), list({"CodZona", "CodFraccao", "Valor"}), list({"Valor"}), {},
+                     QStringLiteral("CodOrcFraccaoFR"), from, code, k);
+            // The copy's zone rows are the budget window's already.
+            return std::vector<ZoneMarks>{};
+        });
 }
 
 } // namespace lumiro::budgets

@@ -48,11 +48,14 @@ struct Creation {
 // Creates the empty budget of exercise `ano` in one transaction: the budget
 // row (totals 0, not launched) and one TOrcZona row per zone of the
 // condominium, its months from PagOrcamento and PagFR. Needs the user's
-// insert right; refused when the exercise already has a budget.
+// insert right. The condominium's row and its counters row are held first
+// and the checks made again under them: refused when the exercise already
+// has a budget (another workstation's, created meanwhile).
 Creation createEmpty(Session& session, const QString& codCondominio, int ano, const PeriodBoxes& boxes);
 
 // Creates exercise `ano`'s budget as a copy of exercise ano − 1's in one
-// transaction: its totals, zone rows, headings and shares, each amount
+// transaction, held as createEmpty holds it, the headings it names held
+// for their key: its totals, zone rows, headings and shares, each amount
 // multiplied by `coefficient` and rounded to cents by itself (the zones'
 // reserve-fund mode left empty, the budget not launched). Refused with
 // "Não existe orçamento anterior!" when there is nothing to copy.

@@ -33,36 +33,35 @@ db::Value bound(lists::Condition condition, const QString& value)
     return value;
 }
 
-// The insurer and the condominium a policy names. Inside a save's
-// transaction their rows are locked (`lock`): a deletion by another
-// workstation waits for the save, or the save sees the row gone.
-std::optional<std::int64_t> insurerCode(db::Database& db, const QString& name, bool lock = false)
+// The insurer and the condominium a policy names, by their names.
+std::optional<std::int64_t> insurerCode(db::Database& db, const QString& name)
 {
     if (name.trimmed().isEmpty())
         return std::nullopt;
-    const auto row = db.queryOne(QStringLiteral("SELECT CodCompanhia FROM TCompanhia WHERE Nome = ? ORDER BY CodCompanhia")
-                                     + (lock ? db.dialect().forUpdate() : QString()),
+    const auto row = db.queryOne(QStringLiteral("SELECT CodCompanhia FROM TCompanhia WHERE Nome = ? ORDER BY CodCompanhia"),
                                  {name.trimmed()});
     return row ? std::optional(row->integer(u"CodCompanhia")) : std::nullopt;
 }
 
-std::optional<QString> condominiumCode(db::Database& db, const QString& name, bool lock = false)
+std::optional<QString> condominiumCode(db::Database& db, const QString& name)
 {
     if (name.trimmed().isEmpty())
         return std::nullopt;
-    const auto row = db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE Nome = ? ORDER BY CodCondominio")
-                                     + (lock ? db.dialect().forUpdate() : QString()),
+    const auto row = db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE Nome = ? ORDER BY CodCondominio"),
                                  {name.trimmed()});
     return row ? std::optional(row->text(u"CodCondominio")) : std::nullopt;
 }
 
-// The condominium of the record, its row locked.
-std::optional<QString> lockedCondominium(db::Database& db, const QString& code)
+// The insurer named in the record, held for its key (a row the save names):
+// its deletion waits for the save and then finds the policy naming it, or
+// the save finds it gone. The name is looked up again under the hold
+// (renamed meanwhile: none).
+std::optional<std::int64_t> heldInsurer(db::Database& db, const QString& name)
 {
-    const auto row = db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE CodCondominio = ?")
-                                     + db.dialect().forUpdate(),
-                                 {code.trimmed()});
-    return row ? std::optional(row->text(u"CodCondominio").trimmed()) : std::nullopt;
+    const std::optional<std::int64_t> code = insurerCode(db, name);
+    if (!code || !records::holdNamed(db, records::NamedTable::insurer(), *code) || insurerCode(db, name) != code)
+        return std::nullopt;
+    return code;
 }
 
 // The condominium named in the list's policy record, its row held, with the
@@ -243,11 +242,11 @@ Result Policies::save(Session& session, records::Mode mode, std::int64_t codSegu
                  // reads: two workstations saving a new policy of one
                  // condominium wait for each other here, so the second finds
                  // the first's policy when it makes the others inactive. The
-                 // checks then run under the lock, in their order; the
-                 // insurer is looked up again under its own lock: it may have
-                 // been deleted since the window checked.
+                 // checks then run under the lock, in their order.
                  const std::optional<QString> codCondominio =
-                     fromCondominium ? lockedCondominium(db, condominium)
+                     fromCondominium ? (records::holdCondominium(db, condominium)
+                                            ? std::optional(condominium.trimmed())
+                                            : std::nullopt)
                                      : listedCondominium(db, form.condominio, inserting ? 0 : codSeguro);
                  if (const Refusal r = validate(db, form, condominium))
                      return r;
@@ -257,15 +256,17 @@ Result Policies::save(Session& session, records::Mode mode, std::int64_t codSegu
                  // policy, whatever its record read when it opened.
                  if (inserting && fromCondominium && estados::structureLocked(db, *codCondominio))
                      return Refusal(txt::OCondominioEstaActivoNaoPode);
-                 const std::optional<std::int64_t> codCompanhia = insurerCode(db, form.companhia, true);
-                 if (!codCompanhia)
-                     return Refusal(txt::RegistoInexistente, PolicyField::Companhia);
-                 written.codCompanhia = *codCompanhia;
                  written.codCondominio = *codCondominio;
                  return Refusal();
              },
          .check =
              [&](db::Database& db) {
+                 // The insurer after the policy's own row: it may have been
+                 // deleted since the window checked.
+                 const std::optional<std::int64_t> codCompanhia = heldInsurer(db, form.companhia);
+                 if (!codCompanhia)
+                     return Refusal(txt::RegistoInexistente, PolicyField::Companhia);
+                 written.codCompanhia = *codCompanhia;
                  // An active policy stays where it is: moved, it would leave
                  // its condominium without an active policy and could give
                  // the other a second one. It is made inactive in the list
@@ -293,6 +294,18 @@ Result Policies::save(Session& session, records::Mode mode, std::int64_t codSegu
              }});
 }
 
+records::FirstAnswer Policies::holdPolicy(db::Database& db, std::int64_t codSeguro, const QString& condominium)
+{
+    const QString cod = condominium.trimmed();
+    if (!cod.isEmpty())
+        records::holdCondominium(db, cod);
+    const auto held = records::holdRow(db, records::HoldStep::OwnRow, QStringLiteral("TSeguro"),
+                                       QStringLiteral("CodSeguro"), codSeguro, QStringLiteral("CodCondominio"));
+    if (!held || held->text(u"CodCondominio").trimmed() != cod)
+        return records::FirstAnswer::missing(txt::SeguroInexistente);
+    return {};
+}
+
 Result Policies::remove(Session& session, std::int64_t codSeguro, bool zeroFractions)
 {
     bool wasActive = false;
@@ -300,7 +313,8 @@ Result Policies::remove(Session& session, std::int64_t codSeguro, bool zeroFract
     bool hadUpdate = false;
     return records::removeRow(
         session, policyTable(), codSeguro,
-        {.before =
+        {.first = [&](db::Database& db) { return holdPolicy(db, codSeguro, condominiumOf(db, codSeguro)); },
+         .before =
              [&](db::Database& db) {
                  const db::Row row = *db.queryOne(
                      QStringLiteral("SELECT CodCondominio, Activa FROM TSeguro WHERE CodSeguro = ?"), {codSeguro});

@@ -3,6 +3,7 @@
 #include "core/ListColumns.h"
 #include "core/ListQuery.h"
 #include "core/MonthMask.h"
+#include "core/RecordWriter.h"
 #include "core/Records.h"
 #include "core/Session.h"
 
@@ -18,11 +19,14 @@
 // ("frmSeguros") and the policy record ("frmSeguro"), opened from the list or
 // from the condominium record's insurance tab. Only a policy marked Activa
 // counts for its condominium: the record shows it, processing bills it.
-// A save and an activation take the condominium's row first (and every
-// writer of a policy's updates the policy's row), then test again under
-// that lock what they checked before: the insurer and the condominium still
-// there, an update's period against the others. Two workstations never
-// leave two active policies, nor overlapping updates.
+// Every writer of a policy or of its updates takes the condominium's row
+// first, then the policy's, then the rows it names (the insurer, for its
+// key), and tests again under them what it checked before: the insurer and
+// the condominium still there, an update's period against the others. Two
+// workstations never leave two active policies, nor overlapping updates,
+// nor a policy naming an insurer that is gone, and never wait on each other
+// in opposite orders (a fraction's deletion, too, holds the condominium
+// first).
 namespace lumiro::budgets {
 
 enum class PolicyField { None, Companhia, Condominio, NApolice, DtInicio, DtFim };
@@ -93,6 +97,13 @@ public:
     // capitals and premium, manual fractions included. The user needs the
     // delete right on "Seguro".
     static records::Result remove(Session& session, std::int64_t codSeguro, bool zeroFractions);
+
+    // The first rows every writer of a policy or of its updates holds, in
+    // the one order: the policy's condominium (`codCondominio`, where the
+    // window found the policy; none for a policy of no condominium), then
+    // the policy's row. Gone, or moved to another condominium since: the
+    // policy's "does not exist" warning.
+    static records::FirstAnswer holdPolicy(db::Database& db, std::int64_t codSeguro, const QString& codCondominio);
 
     // "Activar": the policy becomes its condominium's only active one;
     // "Desactivar": it stops being active. Both need the alter right on

@@ -7,6 +7,7 @@
 #include "core/Dates.h"
 #include "core/Formats.h"
 #include "core/RecordColumns.h"
+#include "core/HeldRows.h"
 #include "core/RecordWriter.h"
 #include "core/Rights.h"
 #include "core/TextIds.h"
@@ -272,27 +273,18 @@ records::RowTable updateTable(const UpdateContext& context)
             .right = rights::Right::Alterar};
 }
 
-// The policy's row, held for the update's write.
-const records::RowTable& policyRow()
-{
-    static const records::RowTable table{.rightsKey = QString::fromLatin1(Policies::kRightsKey),
-                                         .table = QStringLiteral("TSeguro"),
-                                         .keyColumn = QStringLiteral("CodSeguro"),
-                                         .missingText = txt::SeguroInexistente};
-    return table;
-}
-
 // The update's shares of the condominium's fractions: its TOrcSegFrac rows
-// written again and the automatic fractions' values.
+// written again and the automatic fractions' values, each fraction's row
+// held (after the condominium's, the policy's and the update's).
 void writeShares(db::Database& db, const UpdateContext& context, const db::Value& codActSeguro,
                  const InsuranceSplit& split)
 {
     const QString c = context.codCondominio;
     db.exec(QStringLiteral("DELETE FROM TOrcSegFrac WHERE CodCondominio = ? AND CodActSeguro = ?"), {c, codActSeguro});
     for (const InsuranceShare& r : split.rows()) {
-        const auto fraction = db.queryOne(QStringLiteral("SELECT CodZona, ActualSeg FROM TFraccao "
-                                                         "WHERE CodFraccao = ? AND CodCondominio = ?"),
-                                          {r.codFraccao, c});
+        const auto fraction = records::holdRow(db, records::HoldStep::Fraction, QStringLiteral("TFraccao"),
+                                               QStringLiteral("CodFraccao"), r.codFraccao,
+                                               QStringLiteral("CodZona, ActualSeg"), QStringLiteral("CodCondominio"), c);
         // A fraction removed meanwhile gets nothing.
         if (!fraction)
             continue;
@@ -331,12 +323,16 @@ Result PolicyUpdates::save(Session& session, const UpdateContext& context, std::
              [&](db::Database& db) -> records::FirstAnswer {
                  if (const Refusal r = validate(form))
                      return r;
-                 // The policy's row is taken first: two workstations saving
-                 // an update of one policy wait for each other here, so the
-                 // second sees the first's update when it makes the others
-                 // inactive, and its dates are tested again against it.
-                 if (!records::lockRow(db, policyRow(), context.codSeguro))
-                     return records::FirstAnswer::missing(txt::SeguroInexistente);
+                 // The condominium's row, then the policy's, are taken
+                 // first: two workstations saving an update of one policy
+                 // wait for each other here, so the second sees the first's
+                 // update when it makes the others inactive, and its dates
+                 // are tested again against it; a fraction's deletion waits
+                 // for the split, or the split finds the fraction gone.
+                 if (const records::FirstAnswer held =
+                         Policies::holdPolicy(db, context.codSeguro, context.codCondominio);
+                     held.gone || held.refusal)
+                     return held;
                  for (const UpdateField field : {UpdateField::DtInicio, UpdateField::DtFim})
                      if (const Refusal r = checkDate(db, context.codSeguro, codActSeguro, form, field))
                          return r;
@@ -363,9 +359,13 @@ Result PolicyUpdates::remove(Session& session, const UpdateContext& context, std
 {
     const QString c = context.codCondominio;
     bool wasActive = false;
+    // The condominium's row, then the policy's, then the update's, before
+    // its share rows and the fractions: a fraction's deletion, which holds
+    // the condominium before the fraction and its shares, waits for it.
     return records::removeRow(
         session, updateTable(context), codActSeguro,
-        {.before =
+        {.first = [&](db::Database& db) { return Policies::holdPolicy(db, context.codSeguro, c); },
+         .before =
              [&](db::Database& db) {
                  wasActive = db.scalar(QStringLiteral("SELECT Activo FROM TActSeguro WHERE CodActSeguro = ?"),
                                        {codActSeguro})

@@ -69,8 +69,10 @@ Result gravarFR(Session& session, std::int64_t codOrcamento, const QString& codC
     return records::writeUnder(
         session, budgetRow(), rights::Right::Alterar, codOrcamento,
         {.first =
-             [&form](db::Database&) {
-                 return cellsTotal(form.cells).unreadable >= 0 ? Refusal(txt::ValorInvalido) : Refusal();
+             [&](db::Database& db) {
+                 if (cellsTotal(form.cells).unreadable >= 0)
+                     return records::FirstAnswer(Refusal(txt::ValorInvalido));
+                 return holdCondominiumOf(db, cod);
              },
          .after = [&](db::Database& db, const db::Value&) {
              db.exec(QStringLiteral("DELETE FROM TOrcFraccaoFR WHERE CodOrcamento = ?"), {codOrcamento});

@@ -36,7 +36,8 @@ Reading<Money> readReserveTotal(const QString& text);
 // 0. nullopt when the budget has no zone row.
 std::optional<ReserveForm> mostrarFR(db::Database& db, std::int64_t codOrcamento, const std::vector<SplitZone>& zones);
 
-// Gravar, with the user's alter right, in one transaction: every fraction
+// Gravar, with the user's alter right, in one transaction, the
+// condominium's and the budget's rows held first: every fraction
 // share of the budget's reserve fund removed; every zone's TOrcZona row
 // (added when missing, its months kept) given the cell's value rounded to
 // cents (Null when empty or 0), the key and the assignment; a TOrcFraccaoFR

@@ -3,9 +3,9 @@
 #include "budgets/BudgetContext.h"
 #include "budgets/BudgetRules.h"
 
+#include "core/HeldRows.h"
 #include "core/RecordWriter.h"
 #include "core/TextIds.h"
-
 
 namespace lumiro::budgets {
 
@@ -211,9 +211,19 @@ const records::RowTable& budgetRow()
     return table;
 }
 
-bool lockBudget(db::Database& db, std::int64_t codOrcamento)
+records::FirstAnswer holdCondominiumOf(db::Database& db, const QString& codCondominio)
 {
-    return records::lockRow(db, budgetRow(), codOrcamento);
+    records::holdCondominium(db, codCondominio);
+    return {};
+}
+
+records::FirstAnswer holdCondominiumOf(db::Database& db, std::int64_t codOrcamento)
+{
+    const db::Value cod =
+        db.scalar(QStringLiteral("SELECT CodCondominio FROM TOrcamento WHERE CodOrcamento = ?"), {codOrcamento});
+    if (!cod.isNull())
+        records::holdCondominium(db, cod.toText());
+    return {};
 }
 
 } // namespace lumiro::budgets

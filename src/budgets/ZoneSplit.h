@@ -12,6 +12,7 @@
 
 namespace lumiro::records {
 struct RowTable;
+struct FirstAnswer;
 }
 
 // How a budgeted heading and the reserve fund are split between the zones
@@ -96,7 +97,15 @@ void recomputeReserveTotals(db::Database& db, std::int64_t codOrcamento);
 // headings, its reserve fund): the budget windows' rights, gone as
 // OrcamentoInexistente.
 const records::RowTable& budgetRow();
-// The budget's row held for the writer's transaction; false when it is gone.
-bool lockBudget(db::Database& db, std::int64_t codOrcamento);
+// The first step of every write of a budget or its rows (WriteSteps::
+// first): the condominium's row held before the budget's, so that the
+// budget's writers meet each other and the writers of the condominium's
+// zones and fractions (whose weights they read and whose quotas and shares
+// they write) at one row. A condominium gone is left to the budget's own
+// hold to tell.
+records::FirstAnswer holdCondominiumOf(db::Database& db, const QString& codCondominio);
+// The same for the condominium of the budget `codOrcamento` (a budget never
+// changes condominium); nothing when the budget is gone.
+records::FirstAnswer holdCondominiumOf(db::Database& db, std::int64_t codOrcamento);
 
 } // namespace lumiro::budgets

@@ -230,8 +230,9 @@ std::optional<qint64> CondominiumTabs::activeUpdate(db::Database& db, qint64 cod
 
 namespace {
 
-// The policy's row first, as every writer of its updates takes it: the
-// policy keeps one active update whoever writes at the same time.
+// The policy's condominium, then the policy's row, as every writer of its
+// updates takes them: the policy keeps one active update whoever writes at
+// the same time.
 records::Result setUpdateActive(Session& session, CondominiumTabs::UpdatesOf from, qint64 codActSeguro, bool on)
 {
     const records::RowTable table{.rightsKey = from == CondominiumTabs::UpdatesOf::CondominiumRecord
@@ -242,7 +243,7 @@ records::Result setUpdateActive(Session& session, CondominiumTabs::UpdatesOf fro
                                   .missingText = txt::SeguroInexistente};
     return records::setActive(session, table,
                               {QStringLiteral("Activo"), QStringLiteral("CodSeguro"), QStringLiteral("TSeguro"),
-                               QStringLiteral("CodSeguro")},
+                               QStringLiteral("CodSeguro"), QStringLiteral("CodCondominio")},
                               codActSeguro, on);
 }
 

@@ -10,6 +10,8 @@
 #include "core/TextIds.h"
 #include "core/Validators.h"
 
+#include <algorithm>
+
 namespace lumiro::condominiums {
 
 namespace {
@@ -180,6 +182,32 @@ const records::RowTable& fractionTable()
                                          .newKey = records::RowTable::NewKey::Typed,
                                          .scopeColumn = QStringLiteral("CodCondominio")};
     return table;
+}
+
+// The rows the fraction names, read again under the save's locks: its zone
+// (under the condominium's row, which every writer of a zone holds first),
+// then the owner and the tenant, the insurer of an individual policy and the
+// litigation state, held until the save ends so that their deletions wait
+// for it and then find the fraction naming them. A row deleted by another
+// workstation since the window's checks refuses as a name no longer found.
+FractionRefusal heldNames(db::Database& db, const QString& condominium, const FractionForm& f)
+{
+    if (f.zona.key != 0
+        && !db.queryOne(QStringLiteral("SELECT CodZona FROM TZona WHERE CodZona = ? AND CodCondominio = ?"),
+                        {f.zona.key, condominium}))
+        return {txt::DadosInvalidos, FractionField::Zona};
+    const std::vector<db::Value> gone =
+        records::holdNamed(db, records::NamedTable::payer(), {db::Value(f.proprietario.key), db::Value(f.inquilino.key)});
+    for (const auto& [payer, field] : {std::pair{f.proprietario.key, FractionField::Proprietario},
+                                       std::pair{f.inquilino.key, FractionField::Inquilino}})
+        if (std::find(gone.begin(), gone.end(), db::Value(payer)) != gone.end())
+            return {txt::RegistoInexistente, field};
+    if (f.seguro == Individual && !records::holdNamed(db, records::NamedTable::insurer(), f.companhia.key))
+        return {txt::RegistoInexistente, FractionField::Companhia};
+    if (dates::readBox(f.dtInicioContenc).value().isValid()
+        && !records::holdNamed(db, records::NamedTable::litigationState(), f.estadoContenc.key))
+        return {txt::RegistoInexistente, FractionField::EstadoContenc};
+    return {};
 }
 
 } // namespace
@@ -474,9 +502,9 @@ records::Result FractionRecord::save(Session& session, const QString& condominiu
          .check =
              [&](db::Database& db) {
                  // A code typed by another workstation since the check.
-                 return mode == records::Mode::Insert && records::lockRow(db, fractionTable(), row)
-                            ? FractionRefusal{txt::CodigoJaExistenteNaoEPermitido, FractionField::Codigo}
-                            : FractionRefusal{};
+                 if (mode == records::Mode::Insert && records::lockRow(db, fractionTable(), row))
+                     return FractionRefusal{txt::CodigoJaExistenteNaoEPermitido, FractionField::Codigo};
+                 return heldNames(db, condominium, f);
              },
          .after = [&condominium](db::Database& db, const db::Value&) {
              CondominiumTotals::recompute(db, condominium);

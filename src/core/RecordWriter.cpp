@@ -150,28 +150,41 @@ Result setActive(Session& session, const RowTable& table, const ActiveGroup& gro
     RowTable altered = table;
     altered.right = rights::Right::Alterar;
     const auto flag = [&] { return db::Columns{{group.flagColumn, on}}; };
-    if (!on)
-        return writeRow(session, altered, Mode::Alter, key, flag);
     const QString groupOf = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(group.groupColumn, table.table, table.keyColumn);
-    return writeRow(session, altered, Mode::Alter, key, flag,
-                    {.first =
-                         [&](db::Database& db) {
-                             const db::Value owner = db.scalar(groupOf, {key.value});
-                             if (owner.isNull())
-                                 return FirstAnswer::missing(table.missingText);
-                             if (group.ownerTable == QLatin1String("TCondominio"))
-                                 holdCondominium(db, owner.toText());
-                             else
-                                 holdRow(db, HoldStep::OwnRow, group.ownerTable, group.ownerKey, owner, group.ownerKey);
-                             return FirstAnswer();
-                         },
-                     .after =
-                         [&](db::Database& db, const db::Value&) {
-                             // The group as the held row names it now.
-                             db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 <> ?")
-                                         .arg(table.table, group.flagColumn, group.groupColumn, table.keyColumn),
-                                     {false, db.scalar(groupOf, {key.value}), key.value});
-                         }});
+    WriteSteps steps{.first = [&](db::Database& db) {
+        // A row without an owner (or gone) cannot be the active one; made
+        // inactive, it holds no owner.
+        const db::Value owner = db.scalar(groupOf, {key.value});
+        if (owner.isNull())
+            return on ? FirstAnswer::missing(table.missingText) : FirstAnswer();
+        if (group.ownerTable == QLatin1String("TCondominio")) {
+            holdCondominium(db, owner.toText());
+            return FirstAnswer();
+        }
+        if (group.ownerCondominium.isEmpty()) {
+            holdRow(db, HoldStep::OwnRow, group.ownerTable, group.ownerKey, owner, group.ownerKey);
+            return FirstAnswer();
+        }
+        // The owner's condominium as it is now, then the owner: one moved
+        // to another condominium in between is not the row the window showed.
+        const QString condominiumOf = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                          .arg(group.ownerCondominium, group.ownerTable, group.ownerKey);
+        const QString condominium = db.scalar(condominiumOf, {owner}).toText().trimmed();
+        if (!condominium.isEmpty())
+            holdCondominium(db, condominium);
+        const auto held = holdRow(db, HoldStep::OwnRow, group.ownerTable, group.ownerKey, owner, group.ownerCondominium);
+        if (!held || held->text(group.ownerCondominium).trimmed() != condominium)
+            return FirstAnswer::missing(table.missingText);
+        return FirstAnswer();
+    }};
+    if (on)
+        steps.after = [&](db::Database& db, const db::Value&) {
+            // The group as the held row names it now.
+            db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 <> ?")
+                        .arg(table.table, group.flagColumn, group.groupColumn, table.keyColumn),
+                    {false, db.scalar(groupOf, {key.value}), key.value});
+        };
+    return writeRow(session, altered, Mode::Alter, key, flag, steps);
 }
 
 } // namespace lumiro::records

@@ -170,12 +170,18 @@ struct ActiveGroup {
     QString groupColumn; // "CodCondominio"
     QString ownerTable;  // "TCondominio"
     QString ownerKey;    // "CodCondominio"
+    // The owner's column naming the condominium it belongs to, where the
+    // owner is not the condominium itself (a policy's "CodCondominio"): that
+    // condominium's row is held before the owner's, as every writer of the
+    // owner holds it. Empty: none.
+    QString ownerCondominium{};
 };
 
 // Makes the row of `key` the active one of its group (`on`), the group's
 // other rows inactive, or only itself inactive: the alter right on the
-// table's rights key, one transaction, the owner's row held first, then the
-// row (gone: missing). Done with the key.
+// table's rights key, one transaction, the owner's condominium and the
+// owner's row held first (the owner gone, or moved to another condominium
+// meanwhile: missing), then the row (gone: missing). Done with the key.
 Result setActive(Session& session, const RowTable& table, const ActiveGroup& group, const RowKey& key, bool on);
 
 template <typename Form>

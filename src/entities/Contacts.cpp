@@ -61,10 +61,6 @@ const records::RowTable& linkTable()
     return table;
 }
 
-bool contactTypeExists(db::Database& db, std::int64_t codTipo)
-{
-    return db.queryOne(QStringLiteral("SELECT CodTipo FROM TTipo WHERE CodTipo = ?"), {codTipo}).has_value();
-}
 
 } // namespace
 
@@ -130,20 +126,23 @@ records::Refusal ContactRecord::validate(db::Database& db, const ContactForm& fo
 records::Result ContactRecord::save(Session& session, records::Mode mode, const ContactForm& form)
 {
     // A new contact needs its type; an altered one keeps its stored type
-    // when the one shown is gone.
+    // when the one shown is gone. The type is held for the write: its
+    // deletion waits, then finds the contact naming it.
+    bool typeHeld = false;
     return contactWriter().save(
         session, mode, form, form.codContacto,
         {.check =
              [&](db::Database& db) {
                  if (const records::Refusal r = validate(db, form))
                      return r;
-                 if (mode == records::Mode::Insert && !contactTypeExists(db, form.codTipo))
+                 typeHeld = records::holdNamed(db, records::NamedTable::entityType(), form.codTipo);
+                 if (mode == records::Mode::Insert && !typeHeld)
                      return records::Refusal(txt::NomeETipoSaoCamposDe, ContactField::Tipo);
                  return records::Refusal();
              },
          .more =
-             [&form](db::Database& db, db::Columns& values) {
-                 if (contactTypeExists(db, form.codTipo))
+             [&](db::Database&, db::Columns& values) {
+                 if (typeHeld)
                      values.emplace_back(QStringLiteral("CodTipo"), form.codTipo);
              }});
 }
@@ -151,11 +150,17 @@ records::Result ContactRecord::save(Session& session, records::Mode mode, const 
 records::Result ContactRecord::remove(Session& session, std::int64_t codContacto)
 {
     return contactWriter().remove(session, codContacto, {.check = [codContacto](db::Database& db) {
-        return db.queryOne(QStringLiteral("SELECT CodContacto FROM TContCond WHERE CodContacto = ?")
-                               + db.dialect().limit(1),
-                           {codContacto})
-                   ? records::Refusal(txt::ExistemCondominiosComEsteContacto)
-                   : records::Refusal();
+        if (db.queryOne(QStringLiteral("SELECT CodContacto FROM TContCond WHERE CodContacto = ?") + db.dialect().limit(1),
+                        {codContacto}))
+            return records::Refusal(txt::ExistemCondominiosComEsteContacto);
+        // The occurrences it reported keep it too: they would name a contact
+        // that no longer exists.
+        if (db.queryOne(QStringLiteral("SELECT CodContacto FROM TOcorrencia WHERE CodContacto = ? "
+                                       "AND (TipoContacto IS NULL OR UPPER(TipoContacto) <> 'C')")
+                            + db.dialect().limit(1),
+                        {codContacto}))
+            return records::Refusal(txt::ExistemOcorrenciasComEsteContacto);
+        return records::Refusal();
     }});
 }
 

@@ -12,6 +12,7 @@
 #include "core/db/RowWrite.h"
 #include "core/report/StandardValues.h"
 #include "entities/EntityPrinting.h"
+#include "entities/HeldChoice.h"
 
 namespace lumiro::entities {
 
@@ -104,22 +105,6 @@ const records::RecordWriter<PayerForm>& payerWriter()
          .writersTakeTurns = true}, // a name and a tax number unique among payers
         payerColumns());
     return writer;
-}
-
-// The key of a named row: the key chosen when its row still exists, else
-// the first row named as the text, else 0.
-std::int64_t resolveNamed(db::Database& db, const QString& table, const QString& keyColumn, const QString& nameColumn,
-                          std::int64_t chosen, const QString& text)
-{
-    if (chosen != 0
-        && db.queryOne(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(keyColumn, table), {chosen}))
-        return chosen;
-    if (text.trimmed().isEmpty())
-        return 0;
-    const auto row = db.queryOne(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1").arg(keyColumn, table, nameColumn)
-                                     + db.dialect().limit(1),
-                                 {text.trimmed()});
-    return row ? row->integer(keyColumn) : 0;
 }
 
 QString nameOf(db::Database& db, const QString& table, const QString& keyColumn, const QString& nameColumn,
@@ -397,12 +382,13 @@ records::Result PayerRecord::save(Session& session, records::Mode mode, const Pa
              },
          .more =
              [&form](db::Database& db, db::Columns& values) {
-                 values.emplace_back(QStringLiteral("CodTipo"),
-                                     resolveNamed(db, QStringLiteral("TTipo"), QStringLiteral("CodTipo"),
-                                                  QStringLiteral("Descricao"), form.codTipo, form.tipo));
+                 // The proxy, then the type, in the order every writer holds them.
                  values.emplace_back(QStringLiteral("CodProcurador"),
-                                     resolveNamed(db, QStringLiteral("TProcurador"), QStringLiteral("CodProcurador"),
-                                                  QStringLiteral("Nome"), form.codProcurador, form.procurador));
+                                     heldChoice(db, records::NamedTable::proxy(), QStringLiteral("Nome"),
+                                                  form.codProcurador, form.procurador));
+                 values.emplace_back(QStringLiteral("CodTipo"),
+                                     heldChoice(db, records::NamedTable::entityType(), QStringLiteral("Descricao"),
+                                                  form.codTipo, form.tipo));
                  const int kind = form.tipoDoc >= 0 && form.tipoDoc <= 3 ? form.tipoDoc : 0;
                  values.emplace_back(QStringLiteral("TipoDoc"), std::int64_t(kind));
                  values.emplace_back(QStringLiteral("BIPagador"),
@@ -424,10 +410,13 @@ records::Result PayerRecord::remove(Session& session, std::int64_t codPagador)
             {"SELECT CodPagador FROM TCredito WHERE CodPagador = ?", txt::ExistemCreditosComEstePagadorAssociado, 1},
             {"SELECT CodFraccao FROM TFraccao WHERE CodProprietario = ? OR CodInquilino = ?",
              txt::ExistemFraccoesComEstePagadorAssociado, 2},
-            // Notices without a fraction and authorisations keep the payer too:
-            // they would name a payer that no longer exists.
+            // Notices without a fraction, authorisations and the occurrences
+            // he reported keep the payer too: they would name a payer that no
+            // longer exists.
             {"SELECT CodPagador FROM TAviso WHERE CodPagador = ?", txt::ExistemAvisosComEstePagadorAssociado, 1},
             {"SELECT IdEntidade FROM TAdcsPagadores WHERE IdEntidade = ?", txt::ExistemAutorizacoesDeDebitoDirectoCom, 1},
+            {"SELECT CodContacto FROM TOcorrencia WHERE CodContacto = ? AND UPPER(TipoContacto) = 'C'",
+             txt::ExistemOcorrenciasComEstePagador, 1},
         };
         for (const auto& check : checks) {
             db::Params params(std::size_t(check.uses), db::Value(codPagador));

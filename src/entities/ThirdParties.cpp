@@ -4,6 +4,7 @@
 #include "core/RecordColumns.h"
 #include "core/RecordWriter.h"
 #include "core/TextIds.h"
+#include "entities/HeldChoice.h"
 
 namespace lumiro::entities {
 
@@ -53,20 +54,6 @@ const records::RecordWriter<ThirdPartyForm>& thirdPartyWriter()
          .writersTakeTurns = true}, // a name and a tax number unique among third parties
         thirdPartyColumns());
     return writer;
-}
-
-// The type of a third party: the one chosen while it exists, else the first
-// type of the typed description, else none.
-std::int64_t thirdPartyType(db::Database& db, std::int64_t chosen, const QString& text)
-{
-    if (chosen != 0 && db.queryOne(QStringLiteral("SELECT CodTipo FROM TTipo WHERE CodTipo = ?"), {chosen}))
-        return chosen;
-    if (text.trimmed().isEmpty())
-        return 0;
-    const auto row = db.queryOne(QStringLiteral("SELECT CodTipo FROM TTipo WHERE Descricao = ? ORDER BY CodTipo")
-                                     + db.dialect().limit(1),
-                                 {text.trimmed()});
-    return row ? row->integer(u"CodTipo") : 0;
 }
 
 } // namespace
@@ -181,7 +168,9 @@ records::Result ThirdPartyRecord::save(Session& session, records::Mode mode, con
         {.check = [&form](db::Database& db) { return validate(db, form); },
          .more =
              [&form](db::Database& db, db::Columns& values) {
-                 values.emplace_back(QStringLiteral("CodTipo"), thirdPartyType(db, form.codTipo, form.tipo));
+                 values.emplace_back(QStringLiteral("CodTipo"),
+                                     heldChoice(db, records::NamedTable::entityType(), QStringLiteral("Descricao"),
+                                                form.codTipo, form.tipo));
              }});
 }
 

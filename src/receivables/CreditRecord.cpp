@@ -218,20 +218,22 @@ records::Result CreditRecord::save(records::Mode mode, const Form& form)
         *session_, credito,
         {.hold =
              [&](records::DocumentContext& c) {
-                 // Its fraction, read under the transaction: one deleted by
-                 // another workstation since it was chosen is gone.
+                 // Its fraction, its payer and the account it posts to, read
+                 // under the transaction: one deleted by another workstation
+                 // since it was chosen is gone.
                  if (!codFraccao.isEmpty() && !records::holdFraction(c.db, condominio_, codFraccao))
                      return records::FirstAnswer::missing(txt::FraccaoInexistente);
-                 return records::FirstAnswer();
+                 if (!records::holdNamed(c.db, records::NamedTable::payer(), form.codPagador))
+                     return records::FirstAnswer::missing(txt::PagadorInexistente);
+                 return records::holdNamedOr(c.db, records::NamedTable::account(), {db::Value(conta)},
+                                             txt::ContaInexistente);
              },
          .check =
              [&](records::DocumentContext& c) -> records::Refusal {
-                 // The payer by its key, as chosen.
-                 const std::optional<db::Row> pagador =
-                     c.db.queryOne(QStringLiteral("SELECT Nome FROM TPagador WHERE CodPagador = ?"), {form.codPagador});
-                 if (!pagador)
-                     return {txt::FraccaoPagadorDataDeEmissaoE, CreditoField::Pagador};
-                 escrito.pagador = pagador->text(u"Nome");
+                 // The payer by its key, as chosen (held: it is there).
+                 escrito.pagador =
+                     c.db.scalar(QStringLiteral("SELECT Nome FROM TPagador WHERE CodPagador = ?"), {form.codPagador})
+                         .toText();
                  // Every check of the window again.
                  Form visto = form;
                  return validate(mode, visto);

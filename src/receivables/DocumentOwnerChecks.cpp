@@ -1,5 +1,6 @@
 #include "DocumentOwnerChecks.h"
 
+#include "core/HeldRows.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 
@@ -38,8 +39,9 @@ std::vector<DocumentProblem> noticesWithoutOwner(db::Database& db)
 std::vector<DocumentProblem> receiptsWithoutPayer(db::Database& db, std::int64_t* repaired)
 {
     const QString withoutPayer = QStringLiteral("(CodPagador = 0 OR CodPagador IS NULL)");
+    // Only a payer still stored: a notice of a payer gone gives none.
     const QString paidNotices = QStringLiteral(
-        "FROM TLinhasRecibo l JOIN TAviso a ON a.CodAviso = l.CodDoc "
+        "FROM TLinhasRecibo l JOIN TAviso a ON a.CodAviso = l.CodDoc JOIN TPagador p ON p.CodPagador = a.CodPagador "
         "WHERE l.CodRecibo = TRecibo.CodRecibo AND l.TipoDoc = 'A' AND a.CodPagador <> 0");
     const QString listSql = QStringLiteral("SELECT NRecibo, CodCondominio FROM TRecibo WHERE %1 "
                                            "ORDER BY CodCondominio, NRecibo").arg(withoutPayer);
@@ -48,6 +50,15 @@ std::vector<DocumentProblem> receiptsWithoutPayer(db::Database& db, std::int64_t
     if (db.queryOne(QStringLiteral("SELECT CodRecibo FROM TRecibo WHERE %1 AND EXISTS (SELECT 1 %2)")
                         .arg(withoutPayer, paidNotices))) {
         db::Transaction tx(db);
+        // The payers it gives are held for the write: a deletion of one
+        // waits, then finds the receipt naming him.
+        std::vector<db::Value> keys;
+        for (const db::Row& r : db.query(QStringLiteral(
+                 "SELECT DISTINCT a.CodPagador FROM TRecibo r JOIN TLinhasRecibo l ON l.CodRecibo = r.CodRecibo "
+                 "JOIN TAviso a ON a.CodAviso = l.CodDoc "
+                 "WHERE (r.CodPagador = 0 OR r.CodPagador IS NULL) AND l.TipoDoc = 'A' AND a.CodPagador <> 0")))
+            keys.push_back(r[u"CodPagador"]);
+        records::holdNamed(db, records::NamedTable::payer(), keys);
         n = db.exec(QStringLiteral("UPDATE TRecibo SET CodPagador = (SELECT MIN(a.CodPagador) %1) "
                                    "WHERE %2 AND EXISTS (SELECT 1 %1)")
                         .arg(paidNotices, withoutPayer));

@@ -292,11 +292,13 @@ Result NoticeRecord::save(Session& session, const QString& codCondominio, Mode m
         session, aviso,
         {.hold =
              [&](records::DocumentContext& c) {
-                 // The fraction chosen, under the transaction: one deleted by
-                 // another workstation since is gone, never stored empty.
+                 // The fraction and the payer chosen, under the transaction:
+                 // one deleted by another workstation since is gone, never
+                 // stored empty or named by the notice.
                  if (!fraccao.isEmpty() && !records::holdFraction(c.db, codCondominio, fraccao))
                      return records::FirstAnswer::missing(txt::FraccaoInexistente);
-                 return records::FirstAnswer();
+                 return records::holdNamedOr(c.db, records::NamedTable::payer(), {db::Value(form.codPagador)},
+                                             txt::PagadorInexistente);
              },
          .check = [&](records::DocumentContext& c) { return validate(c.db, codCondominio, mode, form, session.languageOffset); },
          .write = [&](records::DocumentContext& c) {

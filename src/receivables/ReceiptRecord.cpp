@@ -7,6 +7,7 @@
 #include "banking/FormaPagamento.h"
 #include "banking/Ledger.h"
 #include "core/Dates.h"
+#include "core/HeldRows.h"
 #include "core/DocumentWriter.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
@@ -172,9 +173,19 @@ records::Result ReceiptRecord::save(records::Mode, const Form& form)
                                    .missingCondominiumText = txt::RegistoInexistente,
                                    .row = records::DocumentRow{QStringLiteral("TRecibo"), QStringLiteral("CodRecibo"),
                                                                cod, txt::RegistoInexistente}};
+    const bool lanca = formaLanca(form.forma);
     return records::writeDocument(
         *session_, recibo,
-        {.check =
+        {.hold =
+             [&](records::DocumentContext& c) {
+                 // The payer given to a receipt without one, and the account
+                 // it posts to: one deleted meanwhile is told as gone.
+                 if (form.semPagador && !records::holdNamed(c.db, records::NamedTable::payer(), form.codPagador))
+                     return records::FirstAnswer::missing(txt::PagadorInexistente);
+                 return records::holdNamedOr(c.db, records::NamedTable::account(),
+                                             {db::Value(lanca ? form.codConta : 0)}, txt::ContaInexistente);
+             },
+         .check =
              [&](records::DocumentContext& c) -> records::Refusal {
                  const db::Row& row = *c.row;
                  if (data != row.date(u"Data"))
@@ -197,15 +208,14 @@ records::Result ReceiptRecord::save(records::Mode, const Form& form)
                                          {row.integer(u"CodPagador")})
                                    .toText();
              if (form.semPagador) {
-                 // Only a payer of this program: the name chosen names its key.
-                 const std::optional<db::Row> p = db.queryOne(
-                     QStringLiteral("SELECT CodPagador, Nome FROM TPagador WHERE CodPagador = ?"), {form.codPagador});
-                 if (!p)
+                 // Only a payer of this program: the key chosen, held.
+                 if (form.codPagador <= 0)
                      throw records::DocumentRefused{
                          records::Refusal(txt::PagadorEDePreenchimentoObrigatorio, ReciboField::Pagador)};
                  sql += QStringLiteral(", CodPagador = ?");
                  params.push_back(form.codPagador);
-                 pagador = p->text(u"Nome");
+                 pagador = db.scalar(QStringLiteral("SELECT Nome FROM TPagador WHERE CodPagador = ?"), {form.codPagador})
+                               .toText();
              }
              sql += QStringLiteral(" WHERE CodRecibo = ?");
              params.push_back(cod);
@@ -213,7 +223,6 @@ records::Result ReceiptRecord::save(records::Mode, const Form& form)
 
              const std::int64_t contaGuardada =
                  banking::Ledger::contaMovimentoDocumento(db, banking::tipodoc::Recibo, cod);
-             const bool lanca = formaLanca(form.forma);
              const std::int64_t conta = lanca ? form.codConta : 0;
              const bool igual = conta == contaGuardada && data == row.date(u"Data")
                                 && form.forma == formaGuardada(row[u"TipoDoc"]);
@@ -291,10 +300,18 @@ records::Result ReceiptRecord::remove(const Form& form)
                  },
              .hold =
                  [&](records::DocumentContext& c) {
-                     notas = c.db.query(QStringLiteral("SELECT CodCredito, NCredito, Valor FROM TCredito "
-                                                       "WHERE NRecibo = ? AND CodCondominio = ? ORDER BY NCredito DESC")
-                                            + c.db.dialect().forUpdate(),
-                                        {c.row->integer(u"NRecibo"), condominio});
+                     // Held in code order, deleted newest number first.
+                     for (const db::Row& r : c.db.query(QStringLiteral("SELECT CodCredito FROM TCredito WHERE NRecibo = ? "
+                                                                       "AND CodCondominio = ? ORDER BY CodCredito"),
+                                                        {c.row->integer(u"NRecibo"), condominio}))
+                         if (std::optional<db::Row> nota = records::holdRow(
+                                 c.db, records::HoldStep::CreditNote, QStringLiteral("TCredito"),
+                                 QStringLiteral("CodCredito"), r.integer(u"CodCredito"),
+                                 QStringLiteral("CodCredito, NCredito, Valor")))
+                             notas.push_back(std::move(*nota));
+                     std::sort(notas.begin(), notas.end(), [](const db::Row& a, const db::Row& b) {
+                         return a.integer(u"NCredito") > b.integer(u"NCredito");
+                     });
                      return records::FirstAnswer();
                  },
              .check =

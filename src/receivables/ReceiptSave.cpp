@@ -6,6 +6,7 @@
 #include "budgets/Exercise.h"
 #include "core/CondominiumChoice.h"
 #include "core/Dates.h"
+#include "core/HeldRows.h"
 #include "core/DocumentWriter.h"
 #include "core/ErrorReport.h"
 #include "core/Log.h"
@@ -19,6 +20,8 @@
 #include "core/db/RowWrite.h"
 
 #include <QDateTime>
+
+#include <algorithm>
 
 namespace lumiro::receivables {
 
@@ -298,19 +301,31 @@ ResultadoRecibo ReceiptSave::grava(Session& session, const PedidoRecibo& p)
         session, recibos,
         {.hold =
              [&](records::DocumentContext& c) {
-                 // The notices it pays, then the credits it uses: one deleted
-                 // meanwhile is told as gone.
+                 // The notices it pays, then the credits it uses, each in
+                 // code order; then its payer (whose bank details it may
+                 // store) and the account it posts to: one deleted meanwhile
+                 // is told as gone.
+                 std::vector<std::int64_t> avisos;
                  for (const AvisoAPagar& a : p.avisos)
-                     if (!c.db.queryOne(QStringLiteral("SELECT CodAviso FROM TAviso WHERE CodAviso = ?")
-                                            + c.db.dialect().forUpdate(),
-                                        {a.codAviso}))
-                         return records::FirstAnswer::missing(txt::AvisoInexistente);
+                     avisos.push_back(a.codAviso);
+                 std::vector<std::int64_t> creditos;
                  for (const CreditoAUsar& u : p.creditos)
-                     if (!c.db.queryOne(QStringLiteral("SELECT CodCredito FROM TCredito WHERE CodCredito = ?")
-                                            + c.db.dialect().forUpdate(),
-                                        {u.codCredito}))
+                     creditos.push_back(u.codCredito);
+                 for (std::vector<std::int64_t>* keys : {&avisos, &creditos})
+                     std::sort(keys->begin(), keys->end());
+                 for (const std::int64_t a : avisos)
+                     if (!records::holdRow(c.db, records::HoldStep::Notice, QStringLiteral("TAviso"),
+                                           QStringLiteral("CodAviso"), a, QStringLiteral("CodAviso")))
+                         return records::FirstAnswer::missing(txt::AvisoInexistente);
+                 for (const std::int64_t u : creditos)
+                     if (!records::holdRow(c.db, records::HoldStep::CreditNote, QStringLiteral("TCredito"),
+                                           QStringLiteral("CodCredito"), u, QStringLiteral("CodCredito")))
                          return records::FirstAnswer::missing(txt::CreditoInexistente);
-                 return records::FirstAnswer();
+                 if (!records::holdNamed(c.db, records::NamedTable::payer(), p.codPagador,
+                                         p.associaConta ? records::NamedHold::Change : records::NamedHold::Key))
+                     return records::FirstAnswer::missing(txt::PagadorInexistente);
+                 return records::holdNamedOr(c.db, records::NamedTable::account(), {db::Value(lanca ? p.codConta : 0)},
+                                             txt::ContaInexistente);
              },
          .check =
              [&](records::DocumentContext& c) {

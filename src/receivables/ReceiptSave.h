@@ -123,10 +123,11 @@ public:
     // Saves in one transaction, with the credit note when one is asked for
     // (one receipt only; its number follows the credit counter). The
     // condominiums (in code order), their counters, the notices and the
-    // credits are held first, and every check of verifica, the budget's and
-    // the credit note's date run again under them: a receipt another
-    // workstation dated later meanwhile refuses (10636), a notice or credit
-    // deleted meanwhile is refused as gone (10308, 10587). A budget missing
+    // credits, the payer and the account it posts to are held first, and
+    // every check of verifica, the budget's and the credit note's date run
+    // again under them: a receipt another workstation dated later meanwhile
+    // refuses (10636), a notice, credit, payer or account deleted meanwhile
+    // is refused as gone (10308, 10587, 11667, 10546). A budget missing
     // or a date outside the exercise refuses with its message, nothing
     // written. A notice or credit paid or used meanwhile throws the
     // validation error (3317; a notice whose listed debit changed meanwhile

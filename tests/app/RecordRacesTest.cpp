@@ -6,6 +6,7 @@
 // total left short, or a success that wrote nothing. Each race is run for
 // several rounds, each on rows of its own.
 #include "banking/CondominiumAccounts.h"
+#include "banking/FormaPagamento.h"
 #include "budgets/BudgetSave.h"
 #include "banking/BankingFixtures.h"
 #include "budgets/Policies.h"
@@ -15,7 +16,6 @@
 #include "condominiums/FractionRecord.h"
 #include "condominiums/ZoneRecord.h"
 #include "core/HeldRows.h"
-#include "core/Log.h"
 #include "core/LookupRecord.h"
 #include "core/Numbering.h"
 #include "core/TextIds.h"
@@ -23,6 +23,7 @@
 #include "entities/Lookups.h"
 #include "entities/Proxies.h"
 #include "entities/ThirdParties.h"
+#include "receivables/ReceiptSave.h"
 #include "shell/Users.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
@@ -186,19 +187,38 @@ protected:
         if (round == 0)
             test::addPayer(db, QStringLiteral("Ana Lima"));
     }
-    // A receipt numbered and stored as a receipt writer does it: the
-    // condominium's counters row held first, the receipt dated `data`.
-    static QString receiptNumbered(Session& s, int round, const QDate& data)
+    // What a receipt needs: the condominium active, its budget of 2024, a
+    // payer and a notice of his to pay.
+    static void receivable(db::Database& db, int round)
     {
-        WorkstationLog log(s);
-        db::Transaction t(s.db());
-        records::holdCounters(s.db(), condominiumOf(round));
-        const int numero = Numbering(s.db(), log).incrementaContador(ContadorRecibo, condominiumOf(round));
-        if (numero < 0)
-            return QStringLiteral("refused numbering");
-        test::addReceipt(s.db(), condominiumOf(round), {.data = data, .numero = numero});
-        t.commit();
-        return kDone;
+        const QString code = condominiumOf(round);
+        db.exec(QStringLiteral("UPDATE TCondominio SET Estado = '2' WHERE CodCondominio = ?"), {code});
+        if (count(db, QStringLiteral("SELECT count(*) FROM TOrcamento WHERE CodCondominio = ?"), {code}) == 0)
+            test::addBudget(db, code, {.periodo = QStringLiteral("2024"), .inicio = QDate(2024, 1, 1),
+                                       .fim = QDate(2024, 12, 31)});
+        test::addNotice(db, code, {.dtEmissao = QDate(2024, 1, 1),
+                                   .pagador = test::addPayer(db, QStringLiteral("Condómino %1").arg(round)),
+                                   .valor = Money::fromUnits(10),
+                                   .debito = Money::fromUnits(10)});
+    }
+    // The condominium's newest notice paid by its payer, in cash, as the
+    // receiving window saves it, the receipt dated `data`.
+    static QString receiptSaved(Session& s, int round, const QDate& data)
+    {
+        const db::Row notice = *s.db().queryOne(
+            QStringLiteral("SELECT CodAviso, CodPagador FROM TAviso WHERE CodCondominio = ? ORDER BY CodAviso DESC")
+                + s.db().dialect().limit(1),
+            {condominiumOf(round)});
+        receivables::PedidoRecibo p;
+        p.modo = receivables::ModoRecebimento::PorCondomino;
+        p.condominio = condominiumOf(round);
+        p.codPagador = notice.integer(u"CodPagador");
+        p.nomePagador = QStringLiteral("Condómino %1").arg(round);
+        p.data = data;
+        p.pagamento.forma = banking::forma::Numerario;
+        p.avisos = {{notice.integer(u"CodAviso"), condominiumOf(round), Money::fromUnits(10)}};
+        const receivables::ResultadoRecibo r = receivables::ReceiptSave::grava(s, p);
+        return r.recusa ? refused(r.recusa.textId) : kDone;
     }
 
     std::int64_t insurer_ = 0;
@@ -331,8 +351,8 @@ TEST_P(RecordRacesTest, EveryRaceEndsWithARefusalOrBothWritesDoneRight)
          },
          QStringLiteral("INSERT INTO contas.TTipoConta")},
         {"a receipt counter set while a receipt is numbered",
-         nullptr,
-         [](Session& s, int round) { return receiptNumbered(s, round, QDate(2024, 3, 1)); },
+         receivable,
+         [](Session& s, int round) { return receiptSaved(s, round, QDate(2024, 3, 1)); },
          [](Session& s, int round) {
              condominiums::CondominiumForm f = condominiums::CondominiumRecord::show(
                  s.db(), *condominiums::CondominiumRecord::read(s.db(), condominiumOf(round)), {});
@@ -349,11 +369,8 @@ TEST_P(RecordRacesTest, EveryRaceEndsWithARefusalOrBothWritesDoneRight)
              EXPECT_EQ(*reading->counter, *reading->highest);
          }},
         {"a budget's end moved while a receipt is stored after it",
-         [](db::Database& db, int round) {
-             test::addBudget(db, condominiumOf(round), {.periodo = QStringLiteral("2024"), .inicio = QDate(2024, 1, 1),
-                                                        .fim = QDate(2024, 12, 31)});
-         },
-         [](Session& s, int round) { return receiptNumbered(s, round, QDate(2024, 12, 15)); },
+         receivable,
+         [](Session& s, int round) { return receiptSaved(s, round, QDate(2024, 12, 15)); },
          [](Session& s, int round) {
              const std::int64_t budget = s.db()
                                              .scalar(QStringLiteral("SELECT CodOrcamento FROM TOrcamento WHERE CodCondominio = ?"),
@@ -481,7 +498,7 @@ TEST_P(RecordRacesTest, EveryRaceEndsWithARefusalOrBothWritesDoneRight)
         {"a contact linked while its condominium is deleted",
          [](db::Database& db, int round) {
              const QString code = condominiumOf(round);
-             for (const char* table : {"TSeguro", "TContaCondom", "TOrcamento", "TRecibo", "TFraccao", "TZona"})
+             for (const char* table : {"TSeguro", "TContaCondom", "TOrcamento", "TRecibo", "TAviso", "TFraccao", "TZona"})
                  db.exec(QStringLiteral("DELETE FROM %1 WHERE CodCondominio = ?").arg(QString::fromLatin1(table)), {code});
              test::RowBuilder(QStringLiteral("TContacto"))
                  .set(QStringLiteral("Nome"), QStringLiteral("Contacto %1").arg(round))

@@ -4,7 +4,9 @@
 #include "budgets/BudgetHeadings.h"
 #include "budgets/BudgetFixtures.h"
 
+#include "core/LookupRecord.h"
 #include "core/TextIds.h"
+#include "entities/Headings.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
@@ -170,6 +172,22 @@ TEST_P(BudgetHeadingsTest, InsertingTwiceAndAlteringWhatIsNotThereAreRefused)
     test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Orcamento"), 1, 1, 0, 1);
     EXPECT_EQ(save(form(agua, "40", {"", "40"})).refusal.textId, txt::OUtilizadorNaoTemPermissaoPara_11555);
     EXPECT_EQ(shares(agua), QStringList());
+}
+
+// The heading the window chose, deleted through its own record before the
+// save: the save refuses with the heading's warning on its box and writes
+// nothing.
+TEST_P(BudgetHeadingsTest, AHeadingDeletedSinceTheWindowChoseItIsRefused)
+{
+    test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Rubrica"), 1, 1, 1, 1);
+    const std::int64_t gas = addHeading(db(), QStringLiteral("Gás"), 3);
+    HeadingForm chosen = form(gas, "100", {"60", "40"});
+    ASSERT_EQ(checkHeading(db(), chosen, false), Refusal());
+    ASSERT_TRUE(records::LookupRecord::remove(session(), entities::rubricas(), gas).isDone());
+    EXPECT_EQ(save(chosen), records::Result::refused(Refusal(txt::RubricaInexistente, HeadingField::Rubrica)));
+    EXPECT_EQ(count(db(), QStringLiteral("TOrcRubrica"), orc), 0);
+    EXPECT_EQ(count(db(), QStringLiteral("TOrcFraccao"), orc), 0);
+    EXPECT_TRUE(launched());
 }
 
 TEST_P(BudgetHeadingsTest, AlteringRewritesEveryRowOfTheHeading)

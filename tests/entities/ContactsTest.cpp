@@ -170,6 +170,20 @@ TEST_P(ContactsTest, LinksAreMadeOnceAndUnlinkingKeepsTheContact)
     EXPECT_TRUE(ContactRecord::read(db(), obras));
     EXPECT_EQ(links(obras), 1);
     ASSERT_TRUE(ContactLinks::unlink(session(), QStringLiteral("B2"), obras).isDone());
+    // An occurrence it reported keeps it; one a payer of the same code
+    // reported does not.
+    const auto occurrence = [&](const char* reporter) {
+        return test::RowBuilder(QStringLiteral("TOcorrencia"))
+            .set(QStringLiteral("CodCondominio"), QStringLiteral("A1"))
+            .set(QStringLiteral("CodContacto"), obras)
+            .set(QStringLiteral("TipoContacto"), QString::fromLatin1(reporter))
+            .insert(db(), QStringLiteral("idOcorrencia"));
+    };
+    const std::int64_t reported = occurrence("O");
+    occurrence("C");
+    EXPECT_EQ(ContactRecord::remove(session(), obras),
+              records::Result::refused(records::Refusal(txt::ExistemOcorrenciasComEsteContacto)));
+    db().exec(QStringLiteral("DELETE FROM TOcorrencia WHERE idOcorrencia = ?"), {reported});
     EXPECT_TRUE(ContactRecord::remove(session(), obras).isDone());
     EXPECT_EQ(ContactRecord::remove(session(), obras), records::Result::missing(txt::ContactoInexistente));
 }

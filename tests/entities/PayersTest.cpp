@@ -263,7 +263,20 @@ TEST_P(PayersTest, ADeletionIsRefusedByWhatNamesThePayerInOrder)
     test::addNotice(db(), QString(), {.fraccao = db::Value(), .pagador = eva});
     EXPECT_EQ(PayerRecord::remove(session(), eva).refusal.textId, txt::ExistemAvisosComEstePagadorAssociado);
 
+    // So does an occurrence he reported; one a contact of the same code
+    // reported does not.
     const std::int64_t rui = add(QStringLiteral("Rui"));
+    const auto occurrence = [&](const char* reporter) {
+        return test::RowBuilder(QStringLiteral("TOcorrencia"))
+            .set(QStringLiteral("CodCondominio"), QStringLiteral("A1"))
+            .set(QStringLiteral("CodContacto"), rui)
+            .set(QStringLiteral("TipoContacto"), QString::fromLatin1(reporter))
+            .insert(db(), QStringLiteral("idOcorrencia"));
+    };
+    const std::int64_t reported = occurrence("c");
+    occurrence("O");
+    EXPECT_EQ(PayerRecord::remove(session(), rui).refusal.textId, txt::ExistemOcorrenciasComEstePagador);
+    db().exec(QStringLiteral("DELETE FROM TOcorrencia WHERE idOcorrencia = ?"), {reported});
     EXPECT_TRUE(PayerRecord::remove(session(), rui).isDone());
     EXPECT_EQ(PayerRecord::remove(session(), rui), records::Result::missing(txt::PagadorInexistente));
 }

@@ -23,7 +23,11 @@ public:
     explicit Documents(Database& db) : db_(db)
     {
         test::addCondominium(db, QStringLiteral("0003"), QStringLiteral("Sol"));
+        ana = test::addPayer(db, QStringLiteral("Ana"));
+        rui = test::addPayer(db, QStringLiteral("Rui"));
     }
+    std::int64_t ana = 0;
+    std::int64_t rui = 0;
 
     std::int64_t notice(const char* cond, int number, const Value& fraccao, const Value& pagador)
     {
@@ -121,20 +125,35 @@ TEST_P(DocumentOwnerChecksTest, NoticesWithoutFractionOrPayerAreListedUnderAviso
 TEST_P(DocumentOwnerChecksTest, ReceiptWithoutPayerTakesThePayerOfTheNoticesItPaid)
 {
     Documents f(db());
-    const auto n1 = f.notice("0003", 1, QStringLiteral("   A"), 57);
-    const auto n2 = f.notice("0003", 2, QStringLiteral("   A"), 57);
+    const auto n1 = f.notice("0003", 1, QStringLiteral("   A"), f.ana);
+    const auto n2 = f.notice("0003", 2, QStringLiteral("   A"), f.ana);
     const auto r = f.receipt("0003", 40, 0);
     f.receiptLine(r, n1);
     f.receiptLine(r, n2);
-    const auto other = f.receipt("0003", 41, 12); // has a payer: untouched
+    const auto other = f.receipt("0003", 41, f.rui); // has a payer: untouched
     f.receiptLine(other, n1);
 
     EXPECT_EQ(run().repairedReceipts, 1);
-    EXPECT_EQ(f.payerOf(r), 57);
-    EXPECT_EQ(f.payerOf(other), 12);
+    EXPECT_EQ(f.payerOf(r), f.ana);
+    EXPECT_EQ(f.payerOf(other), f.rui);
     EXPECT_TRUE(found_->all().empty());
 
     EXPECT_EQ(run().repairedReceipts, 0);
+}
+
+// A notice naming a payer no longer stored gives the receipt none: it stays
+// listed rather than name a payer that is gone.
+TEST_P(DocumentOwnerChecksTest, AReceiptIsNeverGivenAPayerThatIsGone)
+{
+    Documents f(db());
+    const auto gone = f.notice("0003", 1, QStringLiteral("   A"), 9999);
+    const auto r = f.receipt("0003", 40, 0);
+    f.receiptLine(r, gone);
+
+    const OwnerlessDocuments& found = run();
+    EXPECT_EQ(found.repairedReceipts, 0);
+    EXPECT_EQ(f.payerOf(r), 0);
+    EXPECT_TRUE(listed(found.all(), DocumentProblem::Kind::Recibo, "0003", 40));
 }
 
 // A receipt that cannot be repaired is listed; the other checks still run
@@ -142,7 +161,7 @@ TEST_P(DocumentOwnerChecksTest, ReceiptWithoutPayerTakesThePayerOfTheNoticesItPa
 TEST_P(DocumentOwnerChecksTest, UnrepairableReceiptIsListedAndHidesNothing)
 {
     Documents f(db());
-    const auto paid = f.notice("0003", 1, QStringLiteral("   A"), 57);
+    const auto paid = f.notice("0003", 1, QStringLiteral("   A"), f.ana);
     const auto payerless = f.notice("0003", 2, QStringLiteral("   A"), 0);
     const auto noLines = f.receipt("0003", 7, 0);
     const auto paidPayerless = f.receipt("0003", 8, nullptr);
@@ -154,7 +173,7 @@ TEST_P(DocumentOwnerChecksTest, UnrepairableReceiptIsListedAndHidesNothing)
     f.credit("0003", 3, 0);
 
     const std::vector<DocumentProblem> found = run().all();
-    EXPECT_EQ(f.payerOf(repairable), 57);
+    EXPECT_EQ(f.payerOf(repairable), f.ana);
     EXPECT_EQ(f.payerOf(noLines), 0);
     EXPECT_TRUE(listed(found, DocumentProblem::Kind::Aviso, "0003", 2));
     for (int n : {7, 8, 9})

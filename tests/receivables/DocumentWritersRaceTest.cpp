@@ -10,7 +10,8 @@
 #include "receivables/ReceiptSave.h"
 
 #include "banking/FormaPagamento.h"
-#include "core/HeldRows.h"
+#include "condominiums/CondominiumState.h"
+#include "condominiums/FractionRecord.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "support/Fixtures.h"
@@ -72,15 +73,15 @@ std::string missing(int text)
     return "missing " + std::to_string(text);
 }
 
-// Condominium A (budget 2024) with fractions 1 and 4 of Rita, receipts in
-// date order, nothing posted to a bank by itself.
+// Condominium A (budget 2024, active) with fractions 1 and 4 of Rita,
+// receipts in date order, nothing posted to a bank by itself.
 class DocumentWritersRaceTest : public test::EngineTest {
 protected:
     void seed() override
     {
         session().userCode = QStringLiteral("U1");
         test::addUser(db(), QStringLiteral("U1"), QStringLiteral("Ana"), 3);
-        for (const char* key : {"Recebimentos", "Recibo", "Credito", "Aviso"})
+        for (const char* key : {"Recebimentos", "Recibo", "Credito", "Aviso", "Condominio", "Fraccao"})
             test::setRights(db(), QStringLiteral("U1"), QString::fromLatin1(key), 1, 1, 1, 1);
         SetupRow::write(db(), {{QStringLiteral("SeqDtRecibo"), true},
                                {QStringLiteral("SeqDtAviso"), false},
@@ -97,12 +98,15 @@ protected:
                      .set(QStringLiteral("TipoProc"), QStringLiteral("O"))
                      .insert(db(), QStringLiteral("CodProcessamento"));
     }
-    // Every document gone, the counters at 0, fraction 4 back.
+    // Every document gone, the counters at 0, the condominium active,
+    // fraction 4 back.
     void reset()
     {
         for (const char* table : {"TLinhasRecibo", "TRecibo", "TCredito", "TAviso"})
             db().exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
         db().exec(QStringLiteral("UPDATE TContador SET NRecibo = 0, NCredito = 0, NAviso = 0"));
+        db().exec(QStringLiteral("UPDATE TCondominio SET Estado = ? WHERE CodCondominio = ?"),
+                  {estados::code(EstadoCondominio::Activo), kA});
         db().exec(QStringLiteral("DELETE FROM TFraccao WHERE CodFraccao = ?"), {kFraccao});
         test::receivingFraction(db(), kA, kFraccao, QStringLiteral("Fr 4"), rita);
     }
@@ -153,27 +157,21 @@ protected:
         f.valor = QStringLiteral("12,50");
         return f;
     }
-    // Another workstation's deletion of fraction 4: its condominium and the
-    // fraction held, refused while a document names it.
+    // Another workstation's deletion of fraction 4, as the condominium
+    // record makes it: the condominium put under construction (an active one
+    // keeps its fractions), then the fraction deleted, refused while a
+    // document names it.
     static std::string deleteFraction(Session& s)
     {
-        db::Database& db = s.db();
-        db::Transaction tx(db);
-        records::holdCondominium(db, kA);
-        if (!db.queryOne(QStringLiteral("SELECT CodFraccao FROM TFraccao WHERE CodCondominio = ? AND CodFraccao = ?")
-                             + db.dialect().forUpdate(),
-                         {kA, kFraccao}))
-            return missing(txt::FraccaoInexistente);
-        for (const char* table : {"TAviso", "TCredito"})
-            if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CodCondominio = ? AND CodFraccao = ?")
-                              .arg(QLatin1String(table)),
-                          {kA, kFraccao})
-                    .toInt()
-                > 0)
-                return refused(txt::ExistemCreditosComEstaFraccaoAssociada);
-        db.exec(QStringLiteral("DELETE FROM TFraccao WHERE CodCondominio = ? AND CodFraccao = ?"), {kA, kFraccao});
-        tx.commit();
-        return "done";
+        const Result state = condominiums::CondominiumState::change(s, kA, EstadoCondominio::EmConstrucao);
+        if (!state.isDone())
+            return "state " + outcome(state);
+        return outcome(condominiums::FractionDeletion::remove(s, kA, kFraccao));
+    }
+    // Another workstation's change of the condominium to inactive.
+    static std::string deactivate(Session& s)
+    {
+        return outcome(condominiums::CondominiumState::change(s, kA, EstadoCondominio::Inactivo));
     }
 
     // What must hold whatever the race: no line, credit or notice naming a
@@ -294,6 +292,7 @@ TEST_P(DocumentWritersRaceTest, TwoWorkstationsWritingOneCondominiumsDocuments)
         return guarded([&] { return outcome(NoticeRecord::save(s, kA, Mode::Insert, noticeForm())); });
     };
     const Side deletion = [](Session& s) { return guarded([&] { return deleteFraction(s); }); };
+    const Side deactivation = [](Session& s) { return guarded([&] { return deactivate(s); }); };
     const auto dated = [&](QDate data) -> Side {
         return [&, data](Session& s) {
             return guarded([&] { return outcome(ReceiptSave::grava(s, receipt(data, {{toPay, kA, eur("1")}}))); });
@@ -307,7 +306,9 @@ TEST_P(DocumentWritersRaceTest, TwoWorkstationsWritingOneCondominiumsDocuments)
     const std::string noteGone = refused(txt::CreditoInexistente);
     const std::string creditUsed = refused(txt::ExistemRecibosComEsteCreditoAssociado);
     const std::string fractionGone = missing(txt::FraccaoInexistente);
-    const std::string fractionNamed = refused(txt::ExistemCreditosComEstaFraccaoAssociada);
+    const std::string notActive = refused(txt::EsteCondominioNaoEstaActivo);
+    const std::string creditNamesFraction = refused(txt::ExistemCreditosComEstaFraccaoAssociada);
+    const std::string noticeNamesFraction = refused(txt::ExistemAvisosComEstaFraccaoAssociada);
     const std::string outOfOrder = refused(txt::DataDoReciboInvalidaInferiorA);
     const Race races[] = {
         {"receipt deleted while another uses its credit note", receiptAndNote, removeReceipt, payWithNote,
@@ -318,14 +319,20 @@ TEST_P(DocumentWritersRaceTest, TwoWorkstationsWritingOneCondominiumsDocuments)
          {done, noteGone}},
         {"receipt using a credit while it is deleted", standAloneCredit, payWithNote, removeCredit, {done, noteGone},
          {done, creditUsed}},
-        {"fraction deleted while a credit is saved for it", [] {}, deletion, saveCredit, {done, fractionNamed},
-         {done, fractionGone}},
-        {"credit saved while its fraction is deleted", [] {}, saveCredit, deletion, {done, fractionGone},
-         {done, fractionNamed}},
-        {"fraction deleted while a notice is saved for it", [] {}, deletion, saveNotice, {done, fractionNamed},
-         {done, fractionGone}},
-        {"notice saved while its fraction is deleted", [] {}, saveNotice, deletion, {done, fractionGone},
-         {done, fractionNamed}},
+        // The condominium changed first: the document, which holds it
+        // first, comes after the change, and after the deletion or before.
+        {"fraction deleted while a credit is saved for it", [] {}, deletion, saveCredit, {done},
+         {fractionGone, notActive}},
+        {"credit saved while its fraction is deleted", [] {}, saveCredit, deletion, {done}, {creditNamesFraction}},
+        {"fraction deleted while a notice is saved for it", [] {}, deletion, saveNotice, {done},
+         {fractionGone, notActive}},
+        {"notice saved while its fraction is deleted", [] {}, saveNotice, deletion, {done}, {noticeNamesFraction}},
+        // Only the condominium's row stands between these two: a document
+        // started once the change holds it sees the condominium inactive.
+        {"notice saved while its condominium is made inactive", [] {}, deactivation, saveNotice, {done}, {notActive}},
+        {"credit saved while its condominium is made inactive", [] {}, deactivation, saveCredit, {done}, {notActive}},
+        {"receipt saved while its condominium is made inactive", oneNotice, deactivation, dated(QDate(2024, 6, 10)),
+         {done}, {notActive}},
         {"receipts dated out of order", oneNotice, dated(QDate(2024, 6, 15)), dated(QDate(2024, 6, 10)), {done},
          {done, outOfOrder}},
     };
@@ -361,9 +368,7 @@ TEST_P(DocumentWritersRaceTest, AWriteBetweenTheWindowsChecksAndItsSaveIsSeenByT
         std::function<std::string()> save;
         std::string expected;
     };
-    const auto fractionDeleted = [&] {
-        db().exec(QStringLiteral("DELETE FROM TFraccao WHERE CodFraccao = ?"), {kFraccao});
-    };
+    const auto fractionDeleted = [&] { ASSERT_EQ(deleteFraction(session()), "done"); };
     const auto earlier = [&] { return receipt(QDate(2024, 6, 10), {{toPay, kA, eur("4")}}); };
     const Case cases[] = {
         {"credit for a fraction deleted",
