@@ -5,17 +5,20 @@
 
 #include <functional>
 
-class QFocusEvent;
 class QKeyEvent;
 class QMouseEvent;
 
 namespace lumiro::ui {
 
-// A date and time picker typed as a clerk types a date: digits fill the
-// sections in turn, the picker moving on by itself as one is full, and a
-// separator typed right after it moved on is the one already shown, not a
-// step over the next section ("16-12-2026 10:30" and "16122026 1030" give
-// the same value).
+// Makes `picker` read a date (and time) typed as a clerk types it: digits
+// fill the sections in turn, the picker moving on by itself as one is full,
+// and a separator typed right after it moved on is the one already shown,
+// not a step over the next section ("16-12-2026" and "16122026" give the
+// same day, "16-12-2026 10:30" and "16122026 1030" the same moment).
+void readsTypedDates(QDateTimeEdit* picker);
+
+// A date and time picker that reads a date typed as a clerk types it (see
+// readsTypedDates).
 //
 // A picker that may be left empty shows its lowest value blank. A user who
 // starts to set an empty one (a digit typed, a click, a step of the keys or
@@ -34,7 +37,6 @@ public:
     void stepBy(int steps) override;
 
 protected:
-    void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -44,8 +46,6 @@ private:
 
     std::function<QDateTime()> start_;
     bool starting_ = false;
-    // The last key filled a section and the picker moved on by itself.
-    bool movedOn_ = false;
 };
 
 } // namespace lumiro::ui

@@ -3,6 +3,7 @@
 #include "correspondence/Convocations.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
+#include "core/ui/DateTimePicker.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/FormBoxes.h"
 #include "core/ui/MessageBox.h"
@@ -45,6 +46,7 @@ ConvocationDialog::ConvocationDialog(Session& session, const QString& condominiu
     data_ = named(new QDateEdit(QDate::currentDate(), this), QStringLiteral("DtCarta"));
     data_->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     data_->setCalendarPopup(true);
+    lumiro::ui::readsTypedDates(data_);
     auto* ok = named(new QPushButton(session.text(txt::Continuar), this), QStringLiteral("btnOk"));
     auto* cancel = named(new QPushButton(session.text(txt::Cancelar), this), QStringLiteral("btnCancel"));
     ok->setAutoDefault(false);

@@ -1,5 +1,7 @@
 #include "DateTimeBox.h"
 
+#include "core/ui/DateTimePicker.h"
+
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
@@ -8,12 +10,10 @@ namespace lumiro::correspondence::ui {
 
 DateTimeBox::DateTimeBox(const QString& name, bool mayBeEmpty, QWidget* parent)
     : QWidget(parent)
-    , edit_(new QDateTimeEdit(this))
+    , edit_(new lumiro::ui::DateTimePicker(QStringLiteral("dd-MM-yyyy HH:mm"), this))
 {
     setObjectName(name);
     edit_->setObjectName(name + QStringLiteral("Valor"));
-    edit_->setDisplayFormat(QStringLiteral("dd-MM-yyyy HH:mm"));
-    edit_->setCalendarPopup(true);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (mayBeEmpty) {

@@ -13,6 +13,7 @@
 #include "core/TextIds.h"
 #include "core/Validators.h"
 #include "core/ui/CondominiumBox.h"
+#include "core/ui/DateTimePicker.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/NamedCombo.h"
 
@@ -346,6 +347,7 @@ void CurrentAccountsWindow::buildGeral()
         edit->setObjectName(objectName);
         edit->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
         edit->setCalendarPopup(true);
+        lumiro::ui::readsTypedDates(edit);
         edit->setEnabled(false);
         connect(tick, &QCheckBox::toggled, edit, &QWidget::setEnabled);
     };

@@ -5,6 +5,7 @@
 #include "core/TextIds.h"
 #include "core/ui/ComboValidation.h"
 #include "core/ui/CondominiumBox.h"
+#include "core/ui/DateTimePicker.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -189,6 +190,7 @@ MiscellaneousPage::TickedDate MiscellaneousPage::tickedDate(const QString& objec
     d.date->setObjectName(objectName);
     d.date->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     d.date->setCalendarPopup(true);
+    lumiro::ui::readsTypedDates(d.date);
     QObject::connect(d.tick, &QCheckBox::toggled, d.date, &QWidget::setEnabled);
     d.tick->setChecked(ticked);
     d.date->setEnabled(ticked);

@@ -7,6 +7,7 @@
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/ui/CondominiumBox.h"
+#include "core/ui/DateTimePicker.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/WorkWindow.h"
 
@@ -33,6 +34,7 @@ TaxDeclarationPage::TaxDeclarationPage(MiscellaneousWindow& window)
     data_->setObjectName(QStringLiteral("dtIRS"));
     data_->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     data_->setCalendarPopup(true);
+    lumiro::ui::readsTypedDates(data_);
     QLabel* localLabel = label(txt::Local, QStringLiteral("Labels22"));
     QLabel* dataLabel = label(txt::Data, QStringLiteral("Labels23"));
     const QString tip = session_.text(txt::ParaImpressaoNaDeclaracao);

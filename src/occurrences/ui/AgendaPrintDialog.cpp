@@ -2,6 +2,7 @@
 
 #include "core/CondominiumChoice.h"
 #include "core/TextIds.h"
+#include "core/ui/DateTimePicker.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/FormBoxes.h"
 #include "core/ui/Leaving.h"
@@ -68,6 +69,7 @@ AgendaPrintDialog::AgendaPrintDialog(Session& session, const QDate& today, QWidg
     for (QDateEdit* d : {first_, last_}) {
         d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
         d->setCalendarPopup(true);
+        lumiro::ui::readsTypedDates(d);
     }
     // The first day never follows the last.
     connect(first_, &QDateEdit::dateChanged, this, [this](const QDate& d) { last_->setMinimumDate(d); });

@@ -322,6 +322,10 @@ TEST_P(AssemblyWindowsTest, TheAssemblyRecordsEnterMovesOnAndLimparGoesBackToThe
         {"dtAlternativaPreenchido", " \n", "dtAlternativaValor"},
         {"dtAlternativaValor", "\n", "dtFimPreenchido"},
         {"dtFimPreenchido", "\n", "txtMoradaAssembleia"},
+        // A date and time typed with its separators is the one typed.
+        {"dtAssembleiaValor", "16-05-2025 18:30\n", "dtAlternativaPreenchido"},
+        {"dtAlternativaValor", "16-05-2025 19:00\n", "dtFimPreenchido"},
+        {"dtFimPreenchido", " \n16-05-2025 20:30\n", "txtMoradaAssembleia"},
         {"txtMoradaAssembleia", "Sala\n", "optExtraordinaria0"},
     };
     auto w = std::make_unique<correspondence::ui::AssemblyWindow>(
@@ -331,7 +335,9 @@ TEST_P(AssemblyWindowsTest, TheAssemblyRecordsEnterMovesOnAndLimparGoesBackToThe
         EXPECT_TRUE(test::pressKeys(test::child<QWidget>(w.get(), c.box), QString::fromLatin1(c.keys)).isEmpty()) << c.box;
         EXPECT_EQ(test::focusedName(w.get()), QString::fromLatin1(c.focused)) << c.box;
     }
-    EXPECT_TRUE(test::child<correspondence::ui::DateTimeBox>(w.get(), "dtAlternativa")->dateTime().isValid());
+    for (const auto& [box, moment] : {std::pair{"dtAssembleia", "16-05-2025 18:30"}, std::pair{"dtAlternativa", "16-05-2025 19:00"},
+                                      std::pair{"dtFim", "16-05-2025 20:30"}})
+        EXPECT_EQ(test::child<correspondence::ui::DateTimeBox>(w.get(), box)->dateTime(), test::at(moment)) << box;
     test::child<QPlainTextEdit>(w.get(), "txtAssunto")->setFocus();
     test::setConfirmations(db(), true);
     EXPECT_EQ(answering(1, [&] { test::cmd(w.get(), "Limpar")->trigger(); }),
@@ -659,6 +665,15 @@ TEST_P(AssemblyWindowsTest, TheConvocationDialogProposesThePlaceAndNamesOwnersWh
               QStringLiteral("Porto"));
     SetupRow::write(db(), {{QStringLiteral("Imprime"), true}});
     EXPECT_EQ(choice([](auto&) {}), QStringLiteral("Porto"));
+    // The letters' date typed with its separators, the picker reached by Tab
+    // from the place, is the date typed.
+    {
+        correspondence::ui::ConvocationDialog d(session(), QStringLiteral("C1"), key);
+        test::activate(&d);
+        test::pressKeys(test::child<QWidget>(&d, "txtLocal"), QStringLiteral("\t16-05-2025"));
+        EXPECT_EQ(test::focusedName(&d), QStringLiteral("DtCarta"));
+        EXPECT_EQ(d.choice().data, QDate(2025, 5, 16));
+    }
 
     // Bruno's proxy does not exist: he is convened at home, and named.
     db().exec(QStringLiteral("UPDATE TPagador SET CodProcurador = 999 WHERE Nome = 'Bruno Lopes'"));

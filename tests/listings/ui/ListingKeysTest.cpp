@@ -255,6 +255,10 @@ TEST_P(ListingKeysTest, TheCurrentAccountWindow)
         {5, "CboGestorGeral", "G\b", "CboGestorGeral", {}, 0, {{"CboGestorGeral", ""}}},
         {6, "cboCondominio", "C\b", "cboCondominio", {}, 0, {{"cboCondominio", ""}}},
         {6, "cboGestor", "G\b", "cboGestor", {}, 0, {{"cboGestor", ""}}},
+        // A date typed with its separators into a picker ticked and reached
+        // by Tab is the date typed.
+        {5, "DataInicioConsultaMarcada", " \t16-05-2025", "DataInicioConsulta", {}, 0, {{"DataInicioConsulta", "16-05-2025"}}},
+        {5, "DataFimConsultaMarcada", " \t1-3-2024", "DataFimConsulta", {}, 0, {{"DataFimConsulta", "01-03-2024"}}},
     };
     drive<listings::ui::CurrentAccountsWindow>("SSTab1", cases);
 }
@@ -310,6 +314,9 @@ TEST_P(ListingKeysTest, TheMiscellaneousListingsWindow)
         {0, "cmbGestor1", "G\n", "dtInicioCaixaMarcada", {}, 0, {{"cmbGestor1", "Gestora"}}},
         {0, "cmbGestor1", "G\b", "cmbGestor1", {}, 0, {{"cmbGestor1", ""}}},
         {0, "dtInicioCaixaMarcada", "\n", "dtInicioCaixaMarcada"},
+        // A date typed with its separators, reached by Tab or Enter, is the
+        // date typed.
+        {0, "cmbGestor1", "G\n \t16-05-2025", "dtInicioCaixa", {}, 0, {{"dtInicioCaixa", "16-05-2025"}}},
         {0, "dtInicioCaixa", "\n", "dtInicioCaixa", {}, 0, {}, {{"dtInicioCaixaMarcada", "X"}}},
         {0, "dtFimCaixa", "\n", "chkFormaPagamento0", {txt::DataInvalidaInferiorADataInicial_10657}, 0,
          {{"dtInicioCaixaMarcada", ""}},
@@ -320,6 +327,8 @@ TEST_P(ListingKeysTest, TheMiscellaneousListingsWindow)
         {1, "cmbGestor2", "G\n", "DtInicioDeposito"},
         {1, "cmbGestor2", "G\n", "DtInicioDepositoMarcada", {}, 0, {}, {{"DtInicioDepositoMarcada", ""}}},
         {1, "DtInicioDeposito", "\n", "DtFimDeposito"},
+        {1, "cmbGestor2", "G\n16-05-2025\n20-05-2025", "DtFimDeposito", {}, 0,
+         {{"DtInicioDeposito", "16-05-2025"}, {"DtFimDeposito", "20-05-2025"}}},
         {1, "DtInicioDepositoMarcada", "\n", "DtFimDeposito"},
         {1, "DtInicioDeposito", "\n", "DtInicioDepositoMarcada", {txt::DataInvalidaSuperiorADataDe_10659}, 0,
          {{"DtInicioDepositoMarcada", ""}, {"DtFimDepositoMarcada", "X"}}, invertedDeposit},
@@ -332,6 +341,7 @@ TEST_P(ListingKeysTest, TheMiscellaneousListingsWindow)
         {2, "cmbGestor3", "\n", "cmbEstCont"},
         {2, "cmbEstCont", "P\b", "cmbEstCont", {}, 0, {{"cmbEstCont", ""}}},
         {2, "cmbEstCont", "\n", "cmbEstCont", {}, 66},
+        {2, "DtInicioContenciosoMarcada", " \t16-05-2025", "DtInicioContencioso", {}, 0, {{"DtInicioContencioso", "16-05-2025"}}},
         {2, "cmbEstCont", "\n", "cmbEstCont", {txt::DataInvalidaADataFinalNao}, 0, {{"DtFimContenciosoMarcada", ""}},
          {{"DtInicioContenciosoMarcada", "X"}, {"DtInicioContencioso", "01-06-2025"},
           {"DtFimContenciosoMarcada", "X"}, {"DtFimContencioso", "01-01-2025"}}},
@@ -346,6 +356,7 @@ TEST_P(ListingKeysTest, TheMiscellaneousListingsWindow)
         // the focus; Backspace clears the condominium.
         {5, "MkeAno", "20\t", "MkeAno", {txt::PorFavorInsiraUmAnoValido}},
         {5, "CmbCondominio", "C001\b", "CmbCondominio", {}, 0, {{"CmbCondominio", ""}}},
+        {5, "txtLocal", "Porto\t16-05-2025", "dtIRS", {}, 0, {{"dtIRS", "16-05-2025"}}},
     };
     drive<listings::ui::MiscellaneousWindow>("aTab", cases);
 }

@@ -384,13 +384,22 @@ TEST_P(AgendaListWindowTest, ThePrintingDialogChecksItsFiltersAndPreviews)
         d->datesBox()->setChecked(true);
         d->printButton()->click();
         EXPECT_EQ(printed(test::presenter().previews().back()), QStringLiteral("1"));
+        // Days typed with their separators, the pickers reached by Tab, are
+        // the range printed.
+        d->lastDate()->setDate(QDate(2025, 12, 31));
+        d->firstDate()->setDate(QDate(2025, 12, 1));
+        test::pressKeys(d->datesBox(), QStringLiteral("\t01-06-2025\t30-06-2025"));
+        EXPECT_EQ(d->firstDate()->date(), QDate(2025, 6, 1));
+        EXPECT_EQ(d->lastDate()->date(), QDate(2025, 6, 30));
+        d->printButton()->click();
+        EXPECT_EQ(printed(test::presenter().previews().back()), QStringLiteral("1"));
         // The first picker never passes the second.
         d->firstDate()->setDate(QDate(2025, 7, 10));
         EXPECT_LE(d->firstDate()->date(), d->lastDate()->date());
         d->reject();
     });
     cmd(w, "Imprimir")->trigger();
-    EXPECT_EQ(test::presenter().previews().size(), 2u);
+    EXPECT_EQ(test::presenter().previews().size(), 3u);
 }
 
 TEST_P(AgendaListWindowTest, TheAgendaReportMatchesItsStoredTexts)
