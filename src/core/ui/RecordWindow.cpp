@@ -6,7 +6,10 @@
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/Leaving.h"
 #include "core/ui/MessageBox.h"
+#include "core/ui/NamedCombo.h"
+#include "core/ui/Picker.h"
 #include "core/ui/Toolbars.h"
+#include "core/ui/WindowRegistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -264,6 +267,25 @@ void RecordWindow::applyEnabling()
 bool RecordWindow::run(const QString& location, const std::function<void()>& action)
 {
     return runAction(this, session_, location, action);
+}
+
+std::int64_t RecordWindow::pickInto(WindowRegistry* registry, NamedCombo* box, const QString& list,
+                                    const QString& location, const std::function<void()>& refill,
+                                    const QString& preset)
+{
+    if (!registry || !registry->has(list))
+        return 0;
+    const PickerResult chosen = registry->pick(list, session_, this, preset);
+    std::int64_t key = 0;
+    run(location, [&] {
+        refill();
+        if (chosen.chosen() && chosen.key.toLongLong() != 0) {
+            key = chosen.key.toLongLong();
+            box->setChoice(key, chosen.name);
+        }
+    });
+    box->setFocus();
+    return key;
 }
 
 void RecordWindow::browse(records::Browser::Move (records::Browser::*move)())

@@ -21,6 +21,9 @@ class QToolBar;
 
 namespace lumiro::ui {
 
+class NamedCombo;
+class WindowRegistry;
+
 // Asks the question of `action` when the settings row's option for it is
 // on; true to go on (also when nothing was asked). `questionText` replaces
 // the standard question of the action, and `secondLine`, when set, follows
@@ -256,6 +259,13 @@ protected:
     void updateEnabling();
     // Runs an action of the window; failures go to the error reporter.
     bool run(const QString& location, const std::function<void()>& action);
+    // A name box's picker: opens the list `list` registered in `registry`
+    // as a picker (none registered: nothing), its filter preset to `preset`;
+    // then `refill` reloads the box's rows under `location` (a row added in
+    // the list is offered too), the row chosen is put in the box, and the box
+    // takes the focus. The key chosen (0: none).
+    std::int64_t pickInto(WindowRegistry* registry, NamedCombo* box, const QString& list, const QString& location,
+                          const std::function<void()>& refill, const QString& preset = QString());
 
     // Focus entering `w` brings tab `index` of `tabs` to the front, unless
     // the user is changing the tab.

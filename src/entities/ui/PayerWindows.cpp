@@ -446,28 +446,14 @@ void PayerWindow::sendMail(int index)
 
 void PayerWindow::pickProxy()
 {
-    if (!registry_ || !registry_->has(QStringLiteral("frmProcuradores")))
-        return;
-    const lumiro::ui::PickerResult chosen = registry_->pick(QStringLiteral("frmProcuradores"), session_, this, procurador_->name());
-    run(QStringLiteral("506"), [&] {
-        procurador_->setRows(PayerRecord::proxies(session_.db()));
-        if (chosen.chosen())
-            procurador_->setChoice(chosen.key.toLongLong(), chosen.name);
-    });
-    procurador_->setFocus();
+    pickInto(registry_, procurador_, QStringLiteral("frmProcuradores"), QStringLiteral("506"),
+             [this] { procurador_->setRows(PayerRecord::proxies(session_.db())); }, procurador_->name());
 }
 
 void PayerWindow::pickType()
 {
-    if (!registry_ || !registry_->has(QStringLiteral("frmTipos")))
-        return;
-    const lumiro::ui::PickerResult chosen = registry_->pick(QStringLiteral("frmTipos"), session_, this, tipo_->name());
-    run(QStringLiteral("507"), [&] {
-        tipo_->setRows(entityTypes(session_.db()));
-        if (chosen.chosen())
-            tipo_->setChoice(chosen.key.toLongLong(), chosen.name);
-    });
-    tipo_->setFocus();
+    pickInto(registry_, tipo_, QStringLiteral("frmTipos"), QStringLiteral("507"),
+             [this] { tipo_->setRows(entityTypes(session_.db())); }, tipo_->name());
 }
 
 void PayerWindow::openAuthorisations()

@@ -187,15 +187,7 @@ void ThirdPartyWindow::applyEnabling()
 
 void ThirdPartyWindow::pickType()
 {
-    if (!registry_)
-        return;
-    const lumiro::ui::PickerResult chosen = registry_->pick(QStringLiteral("frmTipos"), session_, this, tipo_->name());
-    run(QStringLiteral("150"), [&] {
-        fillTypes();
-        if (chosen.chosen())
-            tipo_->setChoice(chosen.key.toLongLong(), chosen.name);
-    });
-    tipo_->setFocus();
+    pickInto(registry_, tipo_, QStringLiteral("frmTipos"), QStringLiteral("150"), [this] { fillTypes(); }, tipo_->name());
 }
 
 void ThirdPartyWindow::sendMail(int index)

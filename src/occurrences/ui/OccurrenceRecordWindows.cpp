@@ -636,42 +636,31 @@ void OccurrenceWindow::pickCondominium()
 
 void OccurrenceWindow::pickReporter()
 {
+    if (!editable() || !contacto_->isEnabled())
+        return;
     const Reporter kind = contactos_->isChecked() ? Reporter::Contact : Reporter::Payer;
-    const lumiro::ui::PickerResult chosen = pick(reporterList(), contacto_);
-    run(QStringLiteral("700"), [this, kind, &chosen] {
-        fillReporters();
-        const std::int64_t key = chosen.key.toLongLong();
-        if (!chosen.chosen() || key == 0)
-            return;
-        contacto_->setChoice(key, chosen.name);
-        telefoneContacto_->setText(OccurrenceRecord::phones(session_.db(), kind, key));
-    });
-    contacto_->setFocus();
+    if (const std::int64_t key =
+            pickInto(registry_, contacto_, reporterList(), QStringLiteral("700"), [this] { fillReporters(); }))
+        run(QStringLiteral("700"),
+            [&] { telefoneContacto_->setText(OccurrenceRecord::phones(session_.db(), kind, key)); });
 }
 
 void OccurrenceWindow::pickType()
 {
-    const lumiro::ui::PickerResult chosen = pick(tiposOcorrencia().listName, tipo_);
-    run(QStringLiteral("700"), [this, &chosen] {
-        tipo_->setRows(OccurrenceRecord::types(session_.db()));
-        if (chosen.chosen() && chosen.key.toLongLong() != 0)
-            tipo_->setChoice(chosen.key.toLongLong(), chosen.name);
-    });
-    tipo_->setFocus();
+    if (!editable() || !tipo_->isEnabled())
+        return;
+    pickInto(registry_, tipo_, tiposOcorrencia().listName, QStringLiteral("700"),
+             [this] { tipo_->setRows(OccurrenceRecord::types(session_.db())); });
 }
 
 void OccurrenceWindow::pickSupplier()
 {
-    const lumiro::ui::PickerResult chosen = pick(windows::Fornecedores::name(), fornecedor_);
-    run(QStringLiteral("700"), [this, &chosen] {
-        fornecedor_->setRows(OccurrenceRecord::suppliers(session_.db()));
-        const std::int64_t key = chosen.key.toLongLong();
-        if (!chosen.chosen() || key == 0)
-            return;
-        fornecedor_->setChoice(key, chosen.name);
-        telefoneFornecedor_->setText(OccurrenceRecord::supplierPhones(session_.db(), key));
-    });
-    fornecedor_->setFocus();
+    if (!editable() || !fornecedor_->isEnabled())
+        return;
+    if (const std::int64_t key = pickInto(registry_, fornecedor_, windows::Fornecedores::name(), QStringLiteral("700"),
+                                          [this] { fornecedor_->setRows(OccurrenceRecord::suppliers(session_.db())); }))
+        run(QStringLiteral("700"),
+            [&] { telefoneFornecedor_->setText(OccurrenceRecord::supplierPhones(session_.db(), key)); });
 }
 
 OccurrenceListWindow::OccurrenceListWindow(Session& session, lumiro::ui::WindowRegistry* registry,
