@@ -26,6 +26,7 @@
 #include "receivables/ReceiptSave.h"
 #include "shell/Users.h"
 #include "support/Fixtures.h"
+#include "support/RaceTable.h"
 #include "support/TestDatabase.h"
 #include "support/TwoWorkstations.h"
 
@@ -40,42 +41,12 @@ using namespace lumiro;
 
 namespace {
 
-constexpr int kRounds = 10;
-
-// What a writer answered, as a test compares it: "done", "missing <text
-// id>", "refused <text id>", or "error: <the engine's text>" for a failure
-// that reached the caller.
-QString answerOf(const records::Result& r)
-{
-    switch (r.outcome) {
-    case records::Result::Outcome::Done: return QStringLiteral("done");
-    case records::Result::Outcome::Missing: return QStringLiteral("missing %1").arg(r.refusal.textId);
-    case records::Result::Outcome::Refused: break;
-    }
-    return QStringLiteral("refused %1").arg(r.refusal.textId);
-}
-QString answerOf(const records::Refusal& r)
-{
-    return r ? QStringLiteral("refused %1").arg(r.textId) : QStringLiteral("done");
-}
-QString refused(int textId)
-{
-    return QStringLiteral("refused %1").arg(textId);
-}
-QString missing(int textId)
-{
-    return QStringLiteral("missing %1").arg(textId);
-}
-const QString kDone = QStringLiteral("done");
-
-QString guarded(const std::function<QString()>& write)
-{
-    try {
-        return write();
-    } catch (const std::exception& e) {
-        return QStringLiteral("error: ") + QString::fromUtf8(e.what());
-    }
-}
+using test::races::answerOf;
+using test::races::guarded;
+using test::races::kDone;
+using test::races::kRounds;
+using test::races::missing;
+using test::races::refused;
 
 // One condominium per round, under construction, with its counters.
 QString condominiumOf(int round)

@@ -16,6 +16,7 @@
 #include "core/LookupRecord.h"
 #include "core/TextIds.h"
 #include "support/Fixtures.h"
+#include "support/RaceTable.h"
 #include "support/TestDatabase.h"
 #include "support/TwoWorkstations.h"
 
@@ -32,33 +33,11 @@ using namespace lumiro::test::budgets;
 
 namespace {
 
-constexpr int kRounds = 10;
-
-// What a writer answered: "done", "missing <text id>", "refused <text id>",
-// or "error: <the engine's text>" for a failure that reached the caller.
-QString answerOf(const records::Result& r)
-{
-    switch (r.outcome) {
-    case records::Result::Outcome::Done: return QStringLiteral("done");
-    case records::Result::Outcome::Missing: return QStringLiteral("missing %1").arg(r.refusal.textId);
-    case records::Result::Outcome::Refused: break;
-    }
-    return QStringLiteral("refused %1").arg(r.refusal.textId);
-}
-QString refused(int textId)
-{
-    return QStringLiteral("refused %1").arg(textId);
-}
-const QString kDone = QStringLiteral("done");
-
-QString guarded(const std::function<QString()>& write)
-{
-    try {
-        return write();
-    } catch (const std::exception& e) {
-        return QStringLiteral("error: ") + QString::fromUtf8(e.what());
-    }
-}
+using test::races::answerOf;
+using test::races::guarded;
+using test::races::kDone;
+using test::races::kRounds;
+using test::races::refused;
 
 // The race of the table being run: each race's rounds work in
 // condominiums of their own.

@@ -13,6 +13,7 @@
 #include "core/TextIds.h"
 #include "entities/Lookups.h"
 #include "entities/Payers.h"
+#include "support/RaceTable.h"
 #include "support/TestDatabase.h"
 #include "support/TwoWorkstations.h"
 
@@ -41,16 +42,8 @@ QString refused(int textId, FractionField field = FractionField::None)
 {
     return QStringLiteral("refused %1 focus %2").arg(textId).arg(int(field));
 }
-const QString kDone = QStringLiteral("done");
-
-QString guarded(const std::function<QString()>& write)
-{
-    try {
-        return write();
-    } catch (const std::exception& e) {
-        return QStringLiteral("error: ") + QString::fromUtf8(e.what());
-    }
-}
+using test::races::guarded;
+using test::races::kDone;
 
 // Condominium A1 under construction. Each round: a zone, an owner, a
 // tenant, an insurer and a litigation state of their own, and a new

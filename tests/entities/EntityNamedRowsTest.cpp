@@ -13,6 +13,7 @@
 #include "entities/Proxies.h"
 #include "entities/ThirdParties.h"
 #include "support/Fixtures.h"
+#include "support/RaceTable.h"
 #include "support/TestDatabase.h"
 #include "support/TwoWorkstations.h"
 
@@ -27,29 +28,10 @@ using records::Mode;
 
 namespace {
 
-QString answerOf(const records::Result& r)
-{
-    switch (r.outcome) {
-    case records::Result::Outcome::Done: return QStringLiteral("done");
-    case records::Result::Outcome::Missing: return QStringLiteral("missing %1").arg(r.refusal.textId);
-    case records::Result::Outcome::Refused: break;
-    }
-    return QStringLiteral("refused %1").arg(r.refusal.textId);
-}
-QString refused(int textId)
-{
-    return QStringLiteral("refused %1").arg(textId);
-}
-const QString kDone = QStringLiteral("done");
-
-QString guarded(const std::function<QString()>& write)
-{
-    try {
-        return write();
-    } catch (const std::exception& e) {
-        return QStringLiteral("error: ") + QString::fromUtf8(e.what());
-    }
-}
+using test::races::answerOf;
+using test::races::guarded;
+using test::races::kDone;
+using test::races::refused;
 
 // Each round: a proxy and a type of their own, and a payer, a third party
 // and a contact to save naming them.
