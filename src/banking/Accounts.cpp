@@ -160,20 +160,11 @@ bool Accounts::exists(db::Database& db, std::int64_t codConta)
     return !db.scalar(QStringLiteral("SELECT CodConta FROM contas.TConta WHERE CodConta = ?"), {codConta}).isNull();
 }
 
+// The condominiums, movements and expenses that name the account keep it
+// (core/Relations.h).
 records::Result Accounts::remove(Session& session, std::int64_t codConta)
 {
-    return accountWriter().remove(session, codConta, {.check = [codConta](db::Database& db) {
-        if (!db.scalar(QStringLiteral("SELECT CodContaCondom FROM TContaCondom WHERE CodConta = ?"), {codConta}).isNull())
-            return records::Refusal(txt::ExistemCondominiosComEstaContaAssociada);
-        if (Ledger::temMovimentos(db, codConta))
-            return records::Refusal(txt::ExistemMovimentosBancariosNestaConta);
-        // An expense or revenue paid from it, even one that posted no movement.
-        if (!db.scalar(QStringLiteral("SELECT CodDespesa FROM TDespesa WHERE CodContaBancaria = ?") + db.dialect().limit(1),
-                       {codConta})
-                 .isNull())
-            return records::Refusal(txt::ExistemDespesasOuReceitasComEsta_14530);
-        return records::Refusal();
-    }});
+    return accountWriter().remove(session, codConta);
 }
 
 std::optional<AccountForm> AccountRecord::read(const QString& key) const

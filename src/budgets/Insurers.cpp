@@ -8,8 +8,6 @@ const records::Lookup& companhias()
         .table = QStringLiteral("TCompanhia"),
         .keyColumn = QStringLiteral("CodCompanhia"),
         .missingText = txt::CompanhiaDeSegurosInexistente,
-        .references = {{QStringLiteral("TSeguro"), QStringLiteral("CodCompanhia"),
-                        txt::ExistemSegurosAssociadosAEstaCompanhia}},
         .rightsKey = QStringLiteral("Companhia"),
         .listName = QStringLiteral("frmCompanhias"),
         .listCaption = txt::CompanhiasDeSeguro_10425,

@@ -356,12 +356,18 @@ records::Result CondominiumRecord::save(Session& session, records::Mode mode, co
     QString manager;
     return writer.save(
         session, mode, f, code,
-        {.check =
+        {// In the one order: the condominium, then the counters row an
+         // alteration sets (below), both before the condominiums' turn its
+         // code and name take.
+         .first =
              [&](db::Database& db) {
-                 // In the one order: the counters row an alteration sets
-                 // (below), then the manager the condominium names.
-                 if (!inserting)
+                 if (!inserting && records::holdCondominium(db, code))
                      records::holdCounters(db, code);
+                 return records::FirstAnswer();
+             },
+         .check =
+             [&](db::Database& db) {
+                 // Then the manager the condominium names.
                  manager = FILE_LOCAL::heldManager(db, f.gestor);
                  return Refusal();
              },

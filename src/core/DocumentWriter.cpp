@@ -1,6 +1,7 @@
 #include "DocumentWriter.h"
 
 #include "core/HeldRows.h"
+#include "core/Relations.h"
 
 namespace lumiro::records {
 
@@ -26,6 +27,11 @@ std::optional<Result> holdAndCheck(DocumentContext& c, const Document& d, const 
             return Result::missing(answer.refusal.textId);
         if (answer.refusal)
             return Result::refused(answer.refusal);
+    }
+    if (steps.names) {
+        db::Columns named = steps.names(c);
+        if (const FirstAnswer answer = holdNamedColumns(c.db, steps.table, named); answer.gone)
+            return Result::missing(answer.refusal.textId);
     }
     if (steps.check)
         if (const Refusal r = steps.check(c))

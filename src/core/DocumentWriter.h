@@ -82,6 +82,13 @@ struct DocumentSteps {
     // held in that order after its own; a row gone answers
     // FirstAnswer::missing with its "does not exist" text.
     std::function<FirstAnswer(DocumentContext&)> hold{};
+    // The document's row as it will be written, by its table ("TRecibo"):
+    // the columns that name rows outside the condominium (its payer, its
+    // account) are held after `hold` by the relations declared for them
+    // (core/Relations.h), each gone answering missing with its relation's
+    // text. None: the document names none.
+    QString table{};
+    std::function<db::Columns(DocumentContext&)> names{};
     // Every check of the window again, under the locks.
     std::function<Refusal(DocumentContext&)> check{};
     // The numbering and the rows. Its answer is the key the result carries.

@@ -71,15 +71,23 @@ bool before(const db::Value& a, const db::Value& b)
 }
 
 // The hold of a row of `table` noted in the transaction, after its place
-// was checked against the last one.
-void note(db::Database& db, int place, const QString& table, const db::Value& key)
+// was checked against the last one; a row held before is checked for a
+// stronger hold than its first.
+void note(db::Database& db, int place, const QString& table, const db::Value& key, NamedHold how = NamedHold::Whole)
 {
     if (!db.inTransaction())
         return;
     db::HoldNotes& n = db.holdNotes();
     const QString id = table + QChar(0x1f) + key.toText().trimmed();
-    if (n.held.contains(id))
+    if (const auto it = n.held.constFind(id); it != n.held.constEnd()) {
+        if (int(how) > it.value())
+            if (const auto h = handler())
+                h(QStringLiteral("%1 %2 (%3) held more strongly (%4) than it was first held (%5)")
+                      .arg(placeName(place), table, key.toText())
+                      .arg(int(how))
+                      .arg(it.value()));
         return;
+    }
     const db::HoldNotes::Mark mark{place, table, key};
     const bool back = place < n.last.place
                    || (place == n.last.place && table == n.last.table && inCodeOrder(place) && before(key, n.last.key));
@@ -87,10 +95,20 @@ void note(db::Database& db, int place, const QString& table, const db::Value& ke
         if (const auto h = handler())
             h(QStringLiteral("%1 %2 (%3) held after %4 %5 (%6)")
                   .arg(placeName(place), table, key.toText(), placeName(n.last.place), n.last.table, n.last.key.toText()));
-    n.held.insert(id);
+    n.held.insert(id, int(how));
     n.last = mark;
     if (place < placeOf(HoldStep::Turn))
         n.lastFirst = mark;
+}
+
+QString lockSuffix(db::Database& db, NamedHold how)
+{
+    switch (how) {
+    case NamedHold::Key: return db.dialect().forKeyShare();
+    case NamedHold::Change: return db.dialect().forNoKeyUpdate();
+    case NamedHold::Whole: break;
+    }
+    return db.dialect().forUpdate();
 }
 
 bool holdByCondominium(db::Database& db, HoldStep step, const QString& table, const QString& codCondominio)
@@ -103,12 +121,12 @@ bool holdByCondominium(db::Database& db, HoldStep step, const QString& table, co
         .has_value();
 }
 
-bool isNone(const db::Value& key)
+} // namespace
+
+bool namesNone(const db::Value& key)
 {
     return key.isNull() || (key.isInteger() && key.toInt() == 0) || (key.isText() && key.toText().trimmed().isEmpty());
 }
-
-} // namespace
 
 NamedTable NamedTable::payer() { return {NamedKind::Payer, QStringLiteral("TPagador"), QStringLiteral("CodPagador")}; }
 NamedTable NamedTable::proxy() { return {NamedKind::Proxy, QStringLiteral("TProcurador"), QStringLiteral("CodProcurador")}; }
@@ -176,7 +194,7 @@ void takeTurn(db::Database& db, const QString& table)
 
 std::optional<db::Row> holdRow(db::Database& db, HoldStep step, const QString& table, const QString& keyColumn,
                                const db::Value& key, const QString& columns, const QString& scopeColumn,
-                               const db::Value& scope)
+                               const db::Value& scope, NamedHold how)
 {
     db::Params params{key};
     QString where = keyColumn + QStringLiteral(" = ?");
@@ -185,8 +203,9 @@ std::optional<db::Row> holdRow(db::Database& db, HoldStep step, const QString& t
         params.push_back(scope);
     }
     note(db, placeOf(step), table,
-         scopeColumn.isEmpty() ? key : db::Value(scope.toText().trimmed() + QChar(0x1f) + key.toText().trimmed()));
-    return db.queryOne(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns, table, where) + db.dialect().forUpdate(),
+         scopeColumn.isEmpty() ? key : db::Value(scope.toText().trimmed() + QChar(0x1f) + key.toText().trimmed()),
+         how);
+    return db.queryOne(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns, table, where) + lockSuffix(db, how),
                        params);
 }
 
@@ -230,13 +249,13 @@ std::vector<db::Value> holdNamed(db::Database& db, const NamedTable& kind, const
     // In code order, each key once (a run may name one payer many times).
     std::vector<db::Value> ordered;
     for (const db::Value& k : keys)
-        if (!isNone(k))
+        if (!namesNone(k))
             ordered.push_back(k);
     std::sort(ordered.begin(), ordered.end(), before);
     ordered.erase(std::unique(ordered.begin(), ordered.end(),
                               [](const db::Value& a, const db::Value& b) { return !before(a, b) && !before(b, a); }),
                   ordered.end());
-    const QString suffix = how == NamedHold::Change ? db.dialect().forNoKeyUpdate() : db.dialect().forKeyShare();
+    const QString suffix = lockSuffix(db, how);
     std::vector<db::Value> gone;
     if (ordered.size() > 1
         && std::all_of(ordered.begin(), ordered.end(), [](const db::Value& k) { return k.isInteger(); })) {
@@ -247,7 +266,7 @@ std::vector<db::Value> holdNamed(db::Database& db, const NamedTable& kind, const
             const db::Params page(ordered.begin() + std::ptrdiff_t(from),
                                   ordered.begin() + std::ptrdiff_t(std::min(ordered.size(), from + kPage)));
             for (const db::Value& k : page)
-                note(db, placeOf(HoldStep::Named, int(kind.kind)), kind.table, k);
+                note(db, placeOf(HoldStep::Named, int(kind.kind)), kind.table, k, how);
             QStringList marks;
             for (std::size_t i = 0; i < page.size(); ++i)
                 marks << QStringLiteral("?");
@@ -267,7 +286,7 @@ std::vector<db::Value> holdNamed(db::Database& db, const NamedTable& kind, const
         return gone;
     }
     for (const db::Value& k : ordered) {
-        note(db, placeOf(HoldStep::Named, int(kind.kind)), kind.table, k);
+        note(db, placeOf(HoldStep::Named, int(kind.kind)), kind.table, k, how);
         if (!db.queryOne(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(kind.keyColumn, kind.table) + suffix, {k}))
             gone.push_back(k);
     }
@@ -317,7 +336,8 @@ HoldScope::~HoldScope()
     // them); the run goes on from its own place, or from the document's
     // last condominium or counters row where the run had held no more.
     db::HoldNotes& n = db_.holdNotes();
-    saved_.held.unite(n.held);
+    for (auto it = n.held.cbegin(); it != n.held.cend(); ++it)
+        saved_.held.insert(it.key(), std::max(it.value(), saved_.held.value(it.key())));
     if (saved_.last.place < placeOf(HoldStep::Turn))
         saved_.last = saved_.lastFirst = n.lastFirst;
     n = std::move(saved_);

@@ -40,7 +40,8 @@
 // condominium or counters row out of the run's order (HoldScope).
 //
 // Every hold goes through the functions below, which note it in the
-// transaction (db::HoldNotes) and check its place: a hold out of order is a
+// transaction (db::HoldNotes) and check its place and its strength: a hold
+// out of order, or a row held again more strongly than before, is a
 // programming fault, reported by the handler set with checkHoldOrder (the
 // test programs abort on it, so that every test that runs a writer proves
 // its order on both engines).
@@ -114,13 +115,15 @@ QStringList holdCondominiumsAndCounters(db::Database& db, const QStringList& cod
 // The turn of the writers of `table` taken (see RowTable::writersTakeTurns).
 void takeTurn(db::Database& db, const QString& table);
 
-// A row held whole at `step` (its own row, or a row of the condominium it
-// names), found by `keyColumn` = `key` (and `scopeColumn` = `scope` where
-// the key is unique only within it); the row, or none when it is gone.
-// `columns` are the columns read with it ("*": all of them).
+// A row held at `step` (its own row, or a row of the condominium it names),
+// whole unless `how` says less, found by `keyColumn` = `key` (and
+// `scopeColumn` = `scope` where the key is unique only within it); the row,
+// or none when it is gone. `columns` are the columns read with it ("*": all
+// of them).
 std::optional<db::Row> holdRow(db::Database& db, HoldStep step, const QString& table, const QString& keyColumn,
                                const db::Value& key, const QString& columns = QStringLiteral("*"),
-                               const QString& scopeColumn = {}, const db::Value& scope = {});
+                               const QString& scopeColumn = {}, const db::Value& scope = {},
+                               NamedHold how = NamedHold::Whole);
 
 // Rows of one table held whole at `step` (the many own rows of a run: the
 // documents a payment run settles), found by `keyColumn` among `keys`: held
@@ -135,10 +138,9 @@ void holdRows(db::Database& db, HoldStep step, const QString& table, const QStri
 // since a window listed it.
 bool holdFraction(db::Database& db, const QString& codCondominio, const QString& codFraccao);
 
-// How a named row is held: for its key only (the write names it), or for a
-// change of its other columns too (a receipt storing its payer's bank
-// details: another such change waits, the holders for the key do not).
-enum class NamedHold { Key, Change };
+
+// Whether a naming column's value names no row: null, 0 or a blank code.
+bool namesNone(const db::Value& key);
 
 // Rows of `kind` held as a write that names them holds them (step 6), in
 // code order; the keys not found (gone), in that order. A null key or 0

@@ -1,6 +1,7 @@
 #include "LookupRecord.h"
 
 #include "core/RecordWriter.h"
+#include "core/Relations.h"
 
 namespace lumiro::records {
 
@@ -83,20 +84,14 @@ QString LookupRecord::deletionText(const Lookup& lookup, int reasonText, int lan
 
 int LookupRecord::deletionRefusal(db::Database& db, const Lookup& lookup, std::int64_t key)
 {
-    for (const Reference& ref : lookup.references)
-        if (db.queryOne(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(ref.column, ref.table)
-                            + db.dialect().limit(1),
-                        {key}))
-            return ref.reasonText;
-    return 0;
+    const std::optional<NamedTable> named = namedTableOf(lookup.table);
+    return named ? deletionReason(db, *named, key) : 0;
 }
 
+// The rows that keep it are checked by the deletion itself.
 Result LookupRecord::remove(Session& session, const Lookup& lookup, std::int64_t key)
 {
-    return removeRow(session, lookupRowTable(lookup), key, {.check = [&](db::Database& db) {
-                         const int reason = deletionRefusal(db, lookup, key);
-                         return reason != 0 ? Refusal(reason) : Refusal();
-                     }});
+    return removeRow(session, lookupRowTable(lookup), key);
 }
 
 } // namespace lumiro::records

@@ -22,14 +22,6 @@
 // core/ui/LookupWindow.h.
 namespace lumiro::records {
 
-// A column of another table that holds the register's codes, and the reason a
-// deletion is refused while a row of it names the code.
-struct Reference {
-    QString table;  // "TContacto", "contas.TConta"
-    QString column; // "CodTipo"
-    int reasonText = 0;
-};
-
 struct Lookup {
     // The table: main database, or an accounts table as "contas.TTipoConta".
     QString table;
@@ -44,9 +36,6 @@ struct Lookup {
     int duplicateText = txt::NomeJaExistenteNaoEPermitido;
     int requiredText = txt::NomeEDePreenchimentoObrigatorio;
     int missingText = txt::RegistoInexistente;
-    // The rows that keep a row from being deleted, in the order they are
-    // checked.
-    std::vector<Reference> references{};
 
     // The windows: rights key, list (name, caption, the filter's one field,
     // which titles the grid's column) and record (name, caption, the four
@@ -105,7 +94,8 @@ public:
     // The warning of a refused deletion as the register words it: the
     // reason, a line break, a blank, the ending and the suffix.
     static QString deletionText(const Lookup& lookup, int reasonText, int languageOffset);
-    // The reason of the first reference that names the row; 0 when none.
+    // The reason of the first row that keeps it (core/Relations.h); 0 when
+    // none.
     static int deletionRefusal(db::Database& db, const Lookup& lookup, std::int64_t key);
     // Checks and deletes the row in one transaction: missing, refused with
     // the reason, or done. The user needs the delete right on the

@@ -1,6 +1,7 @@
 #include "RecordWriter.h"
 
 #include "core/HeldRows.h"
+#include "core/Relations.h"
 #include "core/Rights.h"
 #include "core/db/RowWrite.h"
 
@@ -39,8 +40,47 @@ Refusal permission(Session& session, const RowTable& table, rights::Right right)
 // The table's writers take their turn here, where they do.
 void turnOf(db::Database& db, const RowTable& table)
 {
-    if (table.writersTakeTurns || table.newKey == RowTable::NewKey::Next)
+    if (table.writersTakeTurns || !uniqueValuesOf(table.table).empty() || table.newKey == RowTable::NewKey::Next)
         takeTurn(db, table.table);
+}
+
+// The first of the table's unique values that another row holds: its
+// refusal. `newKey` is the key the row will have.
+Refusal uniqueTaken(db::Database& db, const RowTable& table, Mode mode, const RowKey& key, const db::Value& newKey,
+                    const db::Columns& values)
+{
+    for (const UniqueValue* unique : uniqueValuesOf(table.table)) {
+        const UniqueValue& u = *unique;
+        QStringList terms;
+        db::Params params;
+        bool blank = true;
+        for (const QString& column : u.columns) {
+            const db::Value* v = column.compare(table.keyColumn, Qt::CaseInsensitive) == 0 ? &newKey
+                                                                                             : columnValue(values, column);
+            const db::Value value = !v ? db::Value() : v->isText() ? db::Value(v->toText().trimmed()) : *v;
+            if (value.isNull() || (value.isText() && value.toText().isEmpty()))
+                continue;
+            blank = false;
+            terms << column + QStringLiteral(" = ?");
+            params.push_back(value);
+        }
+        if (blank || terms.size() != u.columns.size())
+            continue;
+        if (!table.scopeColumn.isEmpty()) {
+            terms << table.scopeColumn + QStringLiteral(" = ?");
+            params.push_back(key.scope);
+        }
+        if (mode != Mode::Insert) {
+            terms << QStringLiteral("%1 <> ?").arg(table.keyColumn);
+            params.push_back(key.value);
+        }
+        if (db.queryOne(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(table.keyColumn, table.table,
+                                                                         terms.join(QStringLiteral(" AND ")))
+                            + db.dialect().limit(1),
+                        params))
+            return Refusal(u.text);
+    }
+    return {};
 }
 
 // The answer of a step that holds rows first; nothing when it lets the
@@ -59,9 +99,10 @@ std::optional<Result> answered(const std::function<FirstAnswer(db::Database&)>& 
 
 } // namespace
 
-bool lockRow(db::Database& db, const RowTable& table, const RowKey& key, HoldStep step)
+bool lockRow(db::Database& db, const RowTable& table, const RowKey& key, HoldStep step, NamedHold how)
 {
-    return holdRow(db, step, table.table, table.keyColumn, key.value, table.keyColumn, table.scopeColumn, key.scope)
+    return holdRow(db, step, table.table, table.keyColumn, key.value, table.keyColumn, table.scopeColumn, key.scope,
+                   how)
         .has_value();
 }
 
@@ -74,8 +115,26 @@ Result writeRow(Session& session, const RowTable& table, Mode mode, const RowKey
     db::Transaction tx(db);
     if (auto answer = answered(steps.first, db))
         return *answer;
+    // A key that may change: the rows naming it are held before the row, as
+    // their own writers hold them, and given the new key with it.
+    const std::optional<NamedTable> named =
+        mode == Mode::Alter && table.keyChanges ? namedTableOf(table.table) : std::nullopt;
+    if (named)
+        holdNamingCondominiums(db, *named, key.value);
+    // A save that keeps the key holds its row only for a change: writes
+    // that name the row wait for nothing. A row held before the turns (a
+    // condominium's own) is held before its table's turn.
+    const auto ownRow = [&] {
+        return mode == Mode::Insert
+               || lockRow(db, table, key, table.heldAt, table.keyChanges ? NamedHold::Whole : NamedHold::Change);
+    };
+    const bool beforeTurn = table.heldAt < HoldStep::Turn;
+    if (beforeTurn && !ownRow())
+        return Result::missing(table.missingText);
     turnOf(db, table);
-    if (mode != Mode::Insert && !lockRow(db, table, key, table.heldAt))
+    if (named)
+        holdNamingRows(db, *named, key.value);
+    if (!beforeTurn && !ownRow())
         return Result::missing(table.missingText);
     if (steps.check)
         if (const Refusal r = steps.check(db))
@@ -83,6 +142,12 @@ Result writeRow(Session& session, const RowTable& table, Mode mode, const RowKey
     db::Columns values = columns();
     if (steps.more)
         steps.more(db, values);
+    const db::Value* typedKey = columnValue(values, table.keyColumn);
+    const db::Value newKey = typedKey && table.keyChanges ? *typedKey : key.value;
+    if (const Refusal r = uniqueTaken(db, table, mode, key, newKey, values))
+        return Result::refused(r);
+    if (const FirstAnswer answer = holdNamedColumns(db, table.table, values); answer.gone)
+        return Result::missing(answer.refusal.textId);
     db::Value written = key.value;
     if (mode == Mode::Insert) {
         if (!table.scopeColumn.isEmpty())
@@ -103,6 +168,8 @@ Result writeRow(Session& session, const RowTable& table, Mode mode, const RowKey
         }
     } else {
         db::updateRow(db, table.table, values, keyColumns(table, key));
+        if (named)
+            carryKey(db, *named, key.value, newKey);
     }
     if (steps.after)
         steps.after(db, written);
@@ -126,13 +193,28 @@ Result removeRow(Session& session, const RowTable& table, const RowKey& key, con
     db::Transaction tx(db);
     if (auto answer = answered(steps.first, db))
         return *answer;
+    // A row that others name: the rows its deletion clears are held first,
+    // as their own writers hold them before the row they name.
+    const std::optional<NamedTable> named = namedTableOf(table.table);
+    if (named)
+        holdNamingCondominiums(db, *named, key.value);
+    const int missingText = table.removeMissingText != 0 ? table.removeMissingText : table.missingText;
+    const bool beforeTurn = table.heldAt < HoldStep::Turn;
+    if (beforeTurn && !lockRow(db, table, key, table.heldAt))
+        return Result::missing(missingText);
     // A deletion takes its turn too: it would otherwise hold its row and
     // wait for the turn of a writer waiting for that row.
     turnOf(db, table);
-    if (!lockRow(db, table, key, table.heldAt))
-        return Result::missing(table.removeMissingText != 0 ? table.removeMissingText : table.missingText);
+    if (named)
+        holdNamingRows(db, *named, key.value);
+    if (!beforeTurn && !lockRow(db, table, key, table.heldAt))
+        return Result::missing(missingText);
     if (steps.check)
         if (const Refusal r = steps.check(db))
+            return Result::refused(r);
+    // The rows naming it: refused while one keeps it, cleared otherwise.
+    if (named)
+        if (const Refusal r = deletionOfNamed(db, *named, key.value))
             return Result::refused(r);
     if (steps.before)
         steps.before(db);

@@ -7,12 +7,14 @@
 #include "core/TextIds.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <concepts>
 #include <functional>
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 // One way a record's row is written. Every record register saves the same
 // way: the user's right for the mode, one transaction, the row to alter or
@@ -27,6 +29,15 @@
 //                                                   txt::ProcuradorInexistente}, proxyColumns());
 //     return writer.save(session, mode, form, form.codProcurador, {.check = [&](db::Database& db) {...}});
 namespace lumiro::records {
+
+// How strongly a row is held: for its key only (a write names it), for a
+// change of its other columns (a receipt storing its payer's bank details, a
+// record saved with its key kept: another such change waits, the holders
+// for the key do not), or whole (its deletion or a change of its key: every
+// other hold waits). A row held once is never held more strongly later in
+// the same transaction: two writers doing so would each wait for the other's
+// weaker hold (core/HeldRows.h reports it).
+enum class NamedHold { Key = 1, Change, Whole };
 
 // The steps of the one order in which writers hold rows (core/HeldRows.h).
 enum class HoldStep {
@@ -67,7 +78,8 @@ struct RowTable {
     // other rows of the table (a name or a typed code unique in it), two
     // workstations writing at once meet there and the second finds the
     // first's row. Taken after WriteSteps::first, before the row; a table
-    // numbered by the program (NewKey::Next) always takes turns.
+    // numbered by the program (NewKey::Next), or with values it keeps
+    // unique (core/Relations.h), always takes turns.
     bool writersTakeTurns = false;
     // Who may write the rows where a right on rightsKey does not say it
     // (users and their rights: administrators only): the refusal, none to
@@ -76,6 +88,10 @@ struct RowTable {
     // Where the row stands in the one order when it is held as the write's
     // own row: a condominium's own record holds it as the condominium.
     HoldStep heldAt = HoldStep::OwnRow;
+    // Whether an alteration may give the row a new key (a user's code): the
+    // row is then held whole, and the new key is carried to every column
+    // that names it (core/Relations.h).
+    bool keyChanges = false;
 };
 
 // The key of one row: the key column's value, and the scope column's where
@@ -128,8 +144,10 @@ struct WriteSteps {
 };
 
 // Whether the row of `key` exists; inside a transaction that writes, its row
-// is held until the transaction ends, at `step` of the one order.
-bool lockRow(db::Database& db, const RowTable& table, const RowKey& key, HoldStep step = HoldStep::OwnRow);
+// is held until the transaction ends, at `step` of the one order, as
+// strongly as `how` (core/HeldRows.h).
+bool lockRow(db::Database& db, const RowTable& table, const RowKey& key, HoldStep step = HoldStep::OwnRow,
+             NamedHold how = NamedHold::Whole);
 
 // The save of a row whose columns are already known: see RecordWriter.
 Result writeRow(Session& session, const RowTable& table, Mode mode, const RowKey& key,

@@ -147,21 +147,10 @@ records::Result ContactRecord::save(Session& session, records::Mode mode, const 
              }});
 }
 
+// The rows that name the contact keep it, or lose its name (core/Relations.h).
 records::Result ContactRecord::remove(Session& session, std::int64_t codContacto)
 {
-    return contactWriter().remove(session, codContacto, {.check = [codContacto](db::Database& db) {
-        if (db.queryOne(QStringLiteral("SELECT CodContacto FROM TContCond WHERE CodContacto = ?") + db.dialect().limit(1),
-                        {codContacto}))
-            return records::Refusal(txt::ExistemCondominiosComEsteContacto);
-        // The occurrences it reported keep it too: they would name a contact
-        // that no longer exists.
-        if (db.queryOne(QStringLiteral("SELECT CodContacto FROM TOcorrencia WHERE CodContacto = ? "
-                                       "AND (TipoContacto IS NULL OR UPPER(TipoContacto) <> 'C')")
-                            + db.dialect().limit(1),
-                        {codContacto}))
-            return records::Refusal(txt::ExistemOcorrenciasComEsteContacto);
-        return records::Refusal();
-    }});
+    return contactWriter().remove(session, codContacto);
 }
 
 ContactLinks::Outcome ContactLinks::link(Session& session, const QString& condominium, std::int64_t codContacto,

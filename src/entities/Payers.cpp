@@ -396,35 +396,10 @@ records::Result PayerRecord::save(Session& session, records::Mode mode, const Pa
              }});
 }
 
+// The rows that name the payer keep him, or lose his name (core/Relations.h).
 records::Result PayerRecord::remove(Session& session, std::int64_t codPagador)
 {
-    return payerWriter().remove(session, codPagador, {.check = [codPagador](db::Database& db) {
-        const struct {
-            const char* sql;
-            int reason;
-            int uses; // how many times the key is bound
-        } checks[] = {
-            {"SELECT CodPagador FROM TAviso WHERE CodPagador = ? AND CodFraccao IS NOT NULL AND CodFraccao <> ''",
-             txt::ExistemAvisosComEstePagadorAssociado, 1},
-            {"SELECT CodPagador FROM TRecibo WHERE CodPagador = ?", txt::ExistemRecibosComEstePagadorAssociado, 1},
-            {"SELECT CodPagador FROM TCredito WHERE CodPagador = ?", txt::ExistemCreditosComEstePagadorAssociado, 1},
-            {"SELECT CodFraccao FROM TFraccao WHERE CodProprietario = ? OR CodInquilino = ?",
-             txt::ExistemFraccoesComEstePagadorAssociado, 2},
-            // Notices without a fraction, authorisations and the occurrences
-            // he reported keep the payer too: they would name a payer that no
-            // longer exists.
-            {"SELECT CodPagador FROM TAviso WHERE CodPagador = ?", txt::ExistemAvisosComEstePagadorAssociado, 1},
-            {"SELECT IdEntidade FROM TAdcsPagadores WHERE IdEntidade = ?", txt::ExistemAutorizacoesDeDebitoDirectoCom, 1},
-            {"SELECT CodContacto FROM TOcorrencia WHERE CodContacto = ? AND UPPER(TipoContacto) = 'C'",
-             txt::ExistemOcorrenciasComEstePagador, 1},
-        };
-        for (const auto& check : checks) {
-            db::Params params(std::size_t(check.uses), db::Value(codPagador));
-            if (anyRow(db, QString::fromLatin1(check.sql), params))
-                return records::Refusal(check.reason);
-        }
-        return records::Refusal();
-    }});
+    return payerWriter().remove(session, codPagador);
 }
 
 std::optional<QString> PayerRecord::proposedAddress(db::Database& db, const QString& condominium, std::int64_t codZona,

@@ -116,15 +116,10 @@ records::Result ProxyRecord::save(Session& session, records::Mode mode, const Pr
                               {.check = [&form](db::Database& db) { return validate(db, form); }});
 }
 
+// The payers he represents keep him (core/Relations.h).
 records::Result ProxyRecord::remove(Session& session, std::int64_t codProcurador)
 {
-    return proxyWriter().remove(session, codProcurador, {.check = [codProcurador](db::Database& db) {
-        return db.queryOne(QStringLiteral("SELECT CodProcurador FROM TPagador WHERE CodProcurador = ?")
-                               + db.dialect().limit(1),
-                           {codProcurador})
-                   ? records::Refusal(txt::ExistemPagadoresComEsteProcurador)
-                   : records::Refusal();
-    }});
+    return proxyWriter().remove(session, codProcurador);
 }
 
 std::optional<ProxyForm> ProxyRecord::read(const QString& key) const

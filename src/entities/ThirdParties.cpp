@@ -174,24 +174,10 @@ records::Result ThirdPartyRecord::save(Session& session, records::Mode mode, con
              }});
 }
 
+// The rows that name the third party keep it (core/Relations.h).
 records::Result ThirdPartyRecord::remove(Session& session, std::int64_t codFornecedor)
 {
-    return thirdPartyWriter().remove(session, codFornecedor, {.check = [codFornecedor](db::Database& db) {
-        const auto names = [&db, codFornecedor](const char* table) {
-            return db
-                .queryOne(QStringLiteral("SELECT CodFornecedor FROM %1 WHERE CodFornecedor = ?").arg(QLatin1String(table))
-                              + db.dialect().limit(1),
-                          {codFornecedor})
-                .has_value();
-        };
-        if (names("TDespesa"))
-            return records::Refusal(txt::ExistemDespesasOuReceitasComEste);
-        // Occurrences and equipment keep the third party too: they would name a
-        // third party that no longer exists.
-        if (names("TOcorrencia") || names("TEquipamento"))
-            return records::Refusal(txt::ExistemOcorrenciasOuEquipamentosComEste);
-        return records::Refusal();
-    }});
+    return thirdPartyWriter().remove(session, codFornecedor);
 }
 
 std::optional<ThirdPartyForm> ThirdPartyRecord::read(const QString& key) const

@@ -13,7 +13,6 @@ const records::Lookup& accoes()
         .duplicateText = txt::DescricaoJaExistenteNaoEPermitido_10701,
         .requiredText = txt::DescricaoEDePreenchimentoObrigatorio,
         .missingText = txt::AccaoInexistente,
-        .references = {{QStringLiteral("TAgenda"), QStringLiteral("CodAccao"), txt::ExistemMarcacoesNaAgendaComEsta}},
         .rightsKey = QStringLiteral("Accao"),
         .listName = QStringLiteral("frmAccoes"),
         .listCaption = txt::Accoes,

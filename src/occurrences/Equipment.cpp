@@ -222,16 +222,10 @@ records::Result EquipmentRecord::save(Session& session, records::Mode mode, cons
                               }});
 }
 
+// The occurrences that name the equipment keep it (core/Relations.h).
 records::Result EquipmentRecord::remove(Session& session, const QString& codigo)
 {
-    const QString code = codigo.trimmed();
-    return equipmentWriter().remove(session, code, {.check = [&code](db::Database& db) {
-        return db.queryOne(QStringLiteral("SELECT CodEquipamento FROM TOcorrencia WHERE CodEquipamento = ?")
-                               + db.dialect().limit(1),
-                           {code})
-                   ? records::Refusal(txt::ExistemOcorrenciasComEsteEquipamento)
-                   : records::Refusal();
-    }});
+    return equipmentWriter().remove(session, codigo.trimmed());
 }
 
 QString EquipmentRecord::deletionText(int languageOffset)

@@ -9,7 +9,7 @@ namespace {
 // What the three registers share: the description, its texts and the
 // record's captions; no confirmation questions.
 records::Lookup typeRegister(const char* table, const char* key, const char* rightsKey, const char* list,
-                             const char* record, int caption, records::Reference reference)
+                             const char* record, int caption)
 {
     return records::Lookup{
         .table = QString::fromLatin1(table),
@@ -19,7 +19,6 @@ records::Lookup typeRegister(const char* table, const char* key, const char* rig
         .duplicateText = txt::DescricaoJaExistenteNaoEPermitido_10701,
         .requiredText = txt::DescricaoEDePreenchimentoObrigatorio,
         .missingText = txt::TipoInexistente,
-        .references = {std::move(reference)},
         .rightsKey = QString::fromLatin1(rightsKey),
         .listName = QString::fromLatin1(list),
         .listCaption = caption,
@@ -38,8 +37,7 @@ const records::Lookup& tiposOcorrencia()
 {
     static const records::Lookup lookup = typeRegister(
         "TTipoOcorrencia", "idTipoOcorrencia", "TipoOcorrencia", "frmGrelhaTipoOcorrencia", "frmTipoOcorrencia",
-        txt::TiposDeOcorrencia,
-        {QStringLiteral("TOcorrencia"), QStringLiteral("idTipoOcorrencia"), txt::ExistemOcorrenciasComEsteTipoAssociado});
+        txt::TiposDeOcorrencia);
     return lookup;
 }
 
@@ -47,9 +45,7 @@ const records::Lookup& tiposIntervencao()
 {
     static const records::Lookup lookup = [] {
         records::Lookup l = typeRegister("TTipoIntervencao", "idTipoIntervencao", "TipoIntervencao",
-                                         "frmGrelhaTipoIntervencao", "frmTipoIntervencao", txt::TiposDeIntervencao,
-                                         {QStringLiteral("TOcorrencia"), QStringLiteral("idTipoIntervencao"),
-                                          txt::ExistemOcorrenciasComEsteTipoAssociado});
+                                         "frmGrelhaTipoIntervencao", "frmTipoIntervencao", txt::TiposDeIntervencao);
         l.checksNameOnLeave = false;
         l.deletionSuffix = QStringLiteral(" !");
         return l;
@@ -61,9 +57,7 @@ const records::Lookup& tiposEquipamento()
 {
     static const records::Lookup lookup = [] {
         records::Lookup l = typeRegister("TTipoEquipamento", "idTipoEquipamento", "TipoEquipamento",
-                                         "frmGrelhaTipoEquipamento", "frmTipoEquipamento", txt::TiposDeEquipamento,
-                                         {QStringLiteral("TEquipamento"), QStringLiteral("idTipoEquipamento"),
-                                          txt::ExistemEquipamentosComEsteTipoAssociado});
+                                         "frmGrelhaTipoEquipamento", "frmTipoEquipamento", txt::TiposDeEquipamento);
         l.deletionSuffix = QStringLiteral(" !");
         return l;
     }();

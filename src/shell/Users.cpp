@@ -84,7 +84,8 @@ std::vector<RightsGridRow> readGrid(db::Database& db, const QString& sql, const 
 }
 
 // A user's row: its typed code unique in the table, so the writers of
-// users take turns; written by an administrator only.
+// users take turns; a new code carried to the rows that name him; written by
+// an administrator only.
 const records::RowTable& userTable()
 {
     static const records::RowTable table{.rightsKey = QStringLiteral("Utilizador"),
@@ -93,7 +94,8 @@ const records::RowTable& userTable()
                                          .missingText = txt::UtilizadorInexistente,
                                          .newKey = records::RowTable::NewKey::Typed,
                                          .writersTakeTurns = true,
-                                         .permission = administratorsOnly};
+                                         .permission = administratorsOnly,
+                                         .keyChanges = true};
     return table;
 }
 
@@ -278,20 +280,8 @@ records::Refusal UserRecord::checkRemoval(db::Database& db, const QString& code)
 {
     if (const auto user = load(db, code); user && isBuiltIn(*user))
         return records::Refusal(txt::OUtilizadorQuelbarNaoPodeSer);
-    // The rows that name the user as the one responsible keep it: they would
-    // name a user that no longer exists.
-    const struct {
-        const char* table;
-        int reason;
-    } names[] = {
-        {"TAgenda", txt::ExistemTarefasNaAgendaComEste},
-        {"TCondominio", txt::ExistemCondominiosGeridosPorEste},
-    };
-    for (const auto& n : names)
-        if (db.queryOne(QStringLiteral("SELECT CodGestor FROM %1 WHERE TRIM(CodGestor) = ?").arg(QLatin1String(n.table))
-                            + db.dialect().limit(1),
-                        {code.trimmed()}))
-            return records::Refusal(n.reason);
+    // The tasks and condominiums that name the user lose his name with
+    // his deletion (core/Relations.h).
     return {};
 }
 

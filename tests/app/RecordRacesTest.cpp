@@ -445,9 +445,11 @@ TEST_P(RecordRacesTest, EveryRaceEndsWithARefusalOrBothWritesDoneRight)
              shell::UserData u{.code = QString::number(20 + round), .name = QStringLiteral("Rui Sá"), .level = 3};
              return answerOf(shell::UserRecord::write(s, records::Mode::Alter, u.code, u, {}, {}));
          },
+         // The deletion first reads the rows that name the user: the change
+         // may come before it and be done, or after it and find him gone.
          [](db::Database& db, int round, const QString& first, const QString& second) {
              EXPECT_EQ(first, kDone);
-             EXPECT_EQ(second, missing(txt::UtilizadorInexistente));
+             EXPECT_TRUE(second == kDone || second == missing(txt::UtilizadorInexistente)) << second.toStdString();
              EXPECT_EQ(count(db, QStringLiteral("SELECT count(*) FROM TUtilizador WHERE CodUtilizador = ?"),
                              {QString::number(20 + round)}),
                        0);
@@ -461,7 +463,7 @@ TEST_P(RecordRacesTest, EveryRaceEndsWithARefusalOrBothWritesDoneRight)
          },
          [](db::Database& db, int round, const QString& first, const QString& second) {
              EXPECT_EQ(first, kDone);
-             EXPECT_EQ(second, refused(txt::UtilizadorInexistente));
+             EXPECT_TRUE(second == kDone || second == refused(txt::UtilizadorInexistente)) << second.toStdString();
              EXPECT_EQ(count(db, QStringLiteral("SELECT count(*) FROM TAcessos WHERE CodUtilizador = ?"),
                              {QString::number(20 + round)}),
                        0);

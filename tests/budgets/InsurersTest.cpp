@@ -14,7 +14,7 @@ namespace {
 class InsurersTest : public test::EngineTest {};
 } // namespace
 
-TEST_P(InsurersTest, AnInsurerNamedByAPolicyIsKept)
+TEST_P(InsurersTest, AnInsurerNamedByAPolicyOrAFractionIsKept)
 {
     const records::Lookup& companhias = budgets::companhias();
     const auto add = [&](const QString& name) {
@@ -36,6 +36,10 @@ TEST_P(InsurersTest, AnInsurerNamedByAPolicyIsKept)
               records::Result::refused(records::Refusal(txt::ExistemSegurosAssociadosAEstaCompanhia)));
     EXPECT_EQ(records::deletionRefusalText(txt::ExistemSegurosAssociadosAEstaCompanhia, 0),
               QStringLiteral("Existem seguros associados a esta companhia!\n Não pode ser eliminada!"));
+    // A fraction's individual policy with the company keeps it too.
+    EXPECT_EQ(LookupRecord::remove(session(), companhias, allianz),
+              records::Result::refused(records::Refusal(txt::ExistemSegurosAssociadosAEstaCompanhia)));
+    db().exec(QStringLiteral("UPDATE TFraccao SET CodCompanhia = 0 WHERE CodCompanhia = ?"), {allianz});
     EXPECT_TRUE(LookupRecord::remove(session(), companhias, allianz).isDone());
     EXPECT_EQ(LookupRecord::remove(session(), companhias, allianz),
               records::Result::missing(txt::CompanhiaDeSegurosInexistente));

@@ -1,8 +1,9 @@
 // A condominium saved naming its manager while another workstation deletes
 // that user, on both engines, through the real writers: the deletion waits
-// for the save and is refused, or came first and the condominium is stored
-// without a manager ("0", as a name no user has); never an engine error, and
-// never a condominium naming a user who is gone.
+// for the save and then leaves the condominium without a manager, or came
+// first and the condominium is stored without one ("0", as a name no user
+// has); never an engine error, and never a condominium naming a user who is
+// gone.
 #include "CondominiumFixtures.h"
 #include "condominiums/CondominiumRecord.h"
 #include "core/TextIds.h"
@@ -56,13 +57,14 @@ TEST_P(ManagerRacesTest, TheManagersDeletionMeetsTheCondominiumNamingIt)
           },
           [](Session& s, int round) { return races::answerOf(shell::UserRecord::remove(s, managerOf(round))); },
           [](db::Database& db, int round, const QString& saved, const QString& deletion) {
+              // Whichever went first, the manager goes and the condominium is
+              // left without one ("0").
               EXPECT_EQ(saved, races::kDone);
-              EXPECT_TRUE(deletion == races::kDone || deletion == races::refused(txt::ExistemCondominiosGeridosPorEste))
-                  << deletion.toStdString();
+              EXPECT_EQ(deletion, races::kDone);
               const QString stored = db.scalar(QStringLiteral("SELECT CodGestor FROM TCondominio WHERE CodCondominio = ?"),
                                                {codeOf(round)})
                                          .toText();
-              EXPECT_EQ(stored, deletion == races::kDone ? QStringLiteral("0") : managerOf(round));
+              EXPECT_EQ(stored, QStringLiteral("0"));
           }}});
 }
 

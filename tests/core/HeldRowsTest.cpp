@@ -51,7 +51,7 @@ protected:
 LUMIRO_BOTH_ENGINES(HeldRowsTest);
 
 // Each row: the holds of one writer, and whether one of them went back in
-// the order.
+// the order or held a row more strongly than it first did.
 TEST_P(HeldRowsTest, AHoldThatGoesBackInTheOrderIsAFault)
 {
     const auto condominium = [](const char* c) { return [c](db::Database& d) { records::holdCondominium(d, QString::fromLatin1(c)); }; };
@@ -65,6 +65,15 @@ TEST_P(HeldRowsTest, AHoldThatGoesBackInTheOrderIsAFault)
         return [keys](db::Database& d) { records::holdNamed(d, records::NamedTable::payer(), keys); };
     };
     const auto supplier = [this](db::Database& d) { records::holdNamed(d, records::NamedTable::thirdParty(), db::Value(supplier_)); };
+    // The payer 3 held as a named row, for a change of it, or whole as a
+    // row of its own (its deletion).
+    const auto payerAs = [this](records::NamedHold how) {
+        return [this, how](db::Database& d) { records::holdNamed(d, records::NamedTable::payer(), db::Value(payer3_), how); };
+    };
+    const auto payerWhole = [this](db::Database& d) {
+        records::holdRow(d, records::HoldStep::Named, QStringLiteral("TPagador"), QStringLiteral("CodPagador"),
+                         db::Value(payer3_));
+    };
     struct Case {
         const char* what;
         std::vector<std::function<void(db::Database&)>> holds;
@@ -81,6 +90,12 @@ TEST_P(HeldRowsTest, AHoldThatGoesBackInTheOrderIsAFault)
         {"payers held one by one against code order", {payer({payer7_}), payer({payer3_})}, true},
         {"a payer after a third party", {supplier, payer({payer3_})}, true},
         {"a row held again later", {condominium("C1"), fraction, payer({payer3_}), condominium("C1"), fraction}, false},
+        // Two writers each holding the row for its key, then more strongly,
+        // would each wait for the other's first hold.
+        {"a row held for its key, then whole", {payerAs(records::NamedHold::Key), payerWhole}, true},
+        {"a row held for its key, then for a change", {payerAs(records::NamedHold::Key), payerAs(records::NamedHold::Change)}, true},
+        {"a row held whole, then for its key", {payerWhole, payerAs(records::NamedHold::Key)}, false},
+        {"a row held for a change, then again the same", {payerAs(records::NamedHold::Change), payerAs(records::NamedHold::Change)}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

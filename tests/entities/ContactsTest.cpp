@@ -170,8 +170,8 @@ TEST_P(ContactsTest, LinksAreMadeOnceAndUnlinkingKeepsTheContact)
     EXPECT_TRUE(ContactRecord::read(db(), obras));
     EXPECT_EQ(links(obras), 1);
     ASSERT_TRUE(ContactLinks::unlink(session(), QStringLiteral("B2"), obras).isDone());
-    // An occurrence it reported keeps it; one a payer of the same code
-    // reported does not.
+    // An occurrence it reported only names it: its deletion leaves it
+    // without a reporter; one a payer of the same code reported keeps its.
     const auto occurrence = [&](const char* reporter) {
         return test::RowBuilder(QStringLiteral("TOcorrencia"))
             .set(QStringLiteral("CodCondominio"), QStringLiteral("A1"))
@@ -180,11 +180,13 @@ TEST_P(ContactsTest, LinksAreMadeOnceAndUnlinkingKeepsTheContact)
             .insert(db(), QStringLiteral("idOcorrencia"));
     };
     const std::int64_t reported = occurrence("O");
-    occurrence("C");
-    EXPECT_EQ(ContactRecord::remove(session(), obras),
-              records::Result::refused(records::Refusal(txt::ExistemOcorrenciasComEsteContacto)));
-    db().exec(QStringLiteral("DELETE FROM TOcorrencia WHERE idOcorrencia = ?"), {reported});
+    const std::int64_t byPayer = occurrence("C");
     EXPECT_TRUE(ContactRecord::remove(session(), obras).isDone());
+    const auto reporterOf = [&](std::int64_t id) {
+        return db().scalar(QStringLiteral("SELECT CodContacto FROM TOcorrencia WHERE idOcorrencia = ?"), {id}).toInt();
+    };
+    EXPECT_EQ(reporterOf(reported), 0);
+    EXPECT_EQ(reporterOf(byPayer), obras);
     EXPECT_EQ(ContactRecord::remove(session(), obras), records::Result::missing(txt::ContactoInexistente));
 }
 

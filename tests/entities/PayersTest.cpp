@@ -263,8 +263,8 @@ TEST_P(PayersTest, ADeletionIsRefusedByWhatNamesThePayerInOrder)
     test::addNotice(db(), QString(), {.fraccao = db::Value(), .pagador = eva});
     EXPECT_EQ(PayerRecord::remove(session(), eva).refusal.textId, txt::ExistemAvisosComEstePagadorAssociado);
 
-    // So does an occurrence he reported; one a contact of the same code
-    // reported does not.
+    // An occurrence he reported only names him: his deletion leaves it
+    // without a reporter; one a contact of the same code reported keeps its.
     const std::int64_t rui = add(QStringLiteral("Rui"));
     const auto occurrence = [&](const char* reporter) {
         return test::RowBuilder(QStringLiteral("TOcorrencia"))
@@ -274,10 +274,13 @@ TEST_P(PayersTest, ADeletionIsRefusedByWhatNamesThePayerInOrder)
             .insert(db(), QStringLiteral("idOcorrencia"));
     };
     const std::int64_t reported = occurrence("c");
-    occurrence("O");
-    EXPECT_EQ(PayerRecord::remove(session(), rui).refusal.textId, txt::ExistemOcorrenciasComEstePagador);
-    db().exec(QStringLiteral("DELETE FROM TOcorrencia WHERE idOcorrencia = ?"), {reported});
+    const std::int64_t byContact = occurrence("O");
     EXPECT_TRUE(PayerRecord::remove(session(), rui).isDone());
+    const auto reporterOf = [&](std::int64_t id) {
+        return db().scalar(QStringLiteral("SELECT CodContacto FROM TOcorrencia WHERE idOcorrencia = ?"), {id}).toInt();
+    };
+    EXPECT_EQ(reporterOf(reported), 0);
+    EXPECT_EQ(reporterOf(byContact), rui);
     EXPECT_EQ(PayerRecord::remove(session(), rui), records::Result::missing(txt::PagadorInexistente));
 }
 

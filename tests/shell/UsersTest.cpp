@@ -249,24 +249,37 @@ TEST_P(Users, NoPasswordIsStoredInClear)
     }
 }
 
-// A user an agenda task or a condominium names as the one responsible is
-// kept: its deletion is refused with the first of them, under the user's
-// row, until nothing names it.
-TEST_P(Users, AUserNamedAsResponsibleIsKept)
+// A user named by an agenda task as the one responsible, by a condominium
+// as its manager and by the occurrences he wrote: a new code of his is
+// carried to them all, and his deletion leaves them without a user (a
+// condominium's none is "0") instead of naming one that is gone.
+TEST_P(Users, TheRowsNamingAUserFollowHisCodeAndLoseHimWithHisDeletion)
 {
     test::addUser(db(), QStringLiteral("6"), QStringLiteral("Eva"), 1, QStringLiteral("x"));
     const std::int64_t task =
         test::RowBuilder(QStringLiteral("TAgenda")).set(QStringLiteral("CodGestor"), "6").insert(db(), QStringLiteral("CodAgenda"));
+    const std::int64_t occurrence = test::RowBuilder(QStringLiteral("TOcorrencia"))
+                                        .set(QStringLiteral("CodUtilizador"), "6")
+                                        .insert(db(), QStringLiteral("idOcorrencia"));
     test::CondominiumSpec managed = test::plainCondominium(QStringLiteral("A1"), QStringLiteral("Jardins"));
     managed.codGestor = QStringLiteral("6");
     test::addCondominium(db(), managed);
+    const auto namedBy = [&] {
+        return QStringList{
+            db().scalar(QStringLiteral("SELECT CodGestor FROM TAgenda WHERE CodAgenda = ?"), {task}).toText(),
+            db().scalar(QStringLiteral("SELECT CodGestor FROM TCondominio WHERE CodCondominio = 'A1'")).toText(),
+            db().scalar(QStringLiteral("SELECT CodUtilizador FROM TOcorrencia WHERE idOcorrencia = ?"), {occurrence})
+                .toText()};
+    };
 
-    EXPECT_EQ(UserRecord::remove(session(), QStringLiteral("6")),
-              records::Result::refused(records::Refusal(txt::ExistemTarefasNaAgendaComEste)));
-    db().exec(QStringLiteral("DELETE FROM TAgenda WHERE CodAgenda = ?"), {task});
-    EXPECT_EQ(UserRecord::remove(session(), QStringLiteral("6")),
-              records::Result::refused(records::Refusal(txt::ExistemCondominiosGeridosPorEste)));
-    db().exec(QStringLiteral("UPDATE TCondominio SET CodGestor = '0' WHERE CodCondominio = 'A1'"));
-    EXPECT_TRUE(UserRecord::remove(session(), QStringLiteral("6")).isDone());
-    EXPECT_FALSE(UserRecord::load(db(), QStringLiteral("6")));
+    UserData changed = *UserRecord::load(db(), QStringLiteral("6"));
+    changed.code = QStringLiteral("16");
+    ASSERT_TRUE(UserRecord::write(session(), UserRecord::Mode::Alter, QStringLiteral("6"), changed, QString(),
+                                  UserRecord::rightsOf(db(), QStringLiteral("6")))
+                    .isDone());
+    EXPECT_EQ(namedBy(), (QStringList{QStringLiteral("16"), QStringLiteral("16"), QStringLiteral("16")}));
+
+    EXPECT_TRUE(UserRecord::remove(session(), QStringLiteral("16")).isDone());
+    EXPECT_FALSE(UserRecord::load(db(), QStringLiteral("16")));
+    EXPECT_EQ(namedBy(), (QStringList{QString(), QStringLiteral("0"), QString()}));
 }

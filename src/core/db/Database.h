@@ -3,6 +3,7 @@
 #include "core/db/DbError.h"
 #include "core/db/Value.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -81,9 +82,10 @@ struct HoldNotes {
     // The last hold of a row that every write of a condominium takes
     // first (its row, its counters row).
     Mark lastFirst;
-    // Every row held so far ("table" and key): holding one again waits for
-    // nothing and may come at any point.
-    QSet<QString> held;
+    // Every row held so far ("table" and key) and how strongly (1 for its
+    // key, 2 for a change, 3 whole): holding one again as strongly or less
+    // waits for nothing and may come at any point.
+    QHash<QString, int> held;
 };
 
 // One connection over the main and accounts databases, one transaction space.

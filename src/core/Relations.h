@@ -1,0 +1,111 @@
+#pragma once
+
+#include "core/HeldRows.h"
+#include "core/RecordWriter.h"
+#include "core/db/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// Every column that names a row outside its own record, stated once: the
+// kind of row it names, what a write does when that row is gone, and what
+// the deletion of the named row does to the rows naming it. The record
+// writer (writeRow, removeRow), the document writers (holdNamedColumns) and
+// the lookup registers read it; none keeps a list of its own, so a row never
+// names one that no longer exists.
+namespace lumiro::records {
+
+struct Relation {
+    // A write naming a row that is gone (deleted by another workstation
+    // since the window listed it): refused with `missingText`, or the name
+    // stored as none.
+    enum class WhenGone { Refused, StoredAsNone };
+    // The deletion of a named row: refused while a row names it (with
+    // `reasonText`), or the naming column cleared to none.
+    enum class OnDeletion { Refused, Cleared };
+
+    QString table;    // the naming rows: "TFraccao"
+    QString column;   // "CodProprietario"
+    QString rowKey;   // the naming row's key: "CodFraccao" (with its scope, if any, not needed: rows are held by it)
+    NamedTable names;
+    WhenGone whenGone = WhenGone::Refused;
+    int missingText = 0;
+    OnDeletion onDeletion = OnDeletion::Refused;
+    int reasonText = 0;
+    // Where the column names this kind only on some rows (an occurrence's
+    // reporter is a payer where TipoContacto is "C", a contact otherwise):
+    // the column of the kind and the value that means this kind; `kindIs`
+    // false: every other value (none included) means it.
+    QString kindColumn{};
+    QString kindValue{};
+    bool kindIs = true;
+    // The writer that stores the column, as the walking test names it.
+    QString writer{};
+    // What the column holds for none, where its writers store more than a
+    // null, a 0 or a blank (a condominium without a manager holds "0").
+    db::Value none{};
+};
+
+// A value the program keeps unique in a table (a typed code, a name, a bank
+// and account number): the record writer checks it under the table's turn,
+// inside the save, against every other row (within the row's scope where
+// the table has one), after the record's own checks; the windows check it
+// earlier for the early message.
+struct UniqueValue {
+    QString table;
+    QStringList columns; // the key column for a typed code
+    int text = 0;        // the refusal of a value another row holds
+    QString writer{};    // the writer that stores it, as the test names it
+};
+
+const std::vector<UniqueValue>& uniqueValues();
+std::vector<const UniqueValue*> uniqueValuesOf(const QString& table);
+
+// The value of `column` among `values`; none when absent.
+const db::Value* columnValue(const db::Columns& values, const QString& column);
+
+// Every relation, each kind's in the order its deletion checks them.
+const std::vector<Relation>& relations();
+
+// The relations of the naming table `table`.
+std::vector<const Relation*> relationsOf(const QString& table);
+// The relations naming rows of `table` (a named kind's table).
+std::vector<const Relation*> relationsNaming(const QString& table);
+// The named kind whose rows live in `table`; none when no relation names it.
+std::optional<NamedTable> namedTableOf(const QString& table);
+
+// Whether `relation` applies to a row holding `values` (its kind column).
+bool appliesTo(const Relation& relation, const db::Columns& values);
+
+// The named columns of `values`, a row of `table` about to be written, held
+// in the one order (step 6, kinds in their order) and read again: a name
+// whose row is gone refuses the write (missing, with the relation's text)
+// or is stored as none, by its relation's rule.
+FirstAnswer holdNamedColumns(db::Database& db, const QString& table, db::Columns& values);
+
+// The first step of the deletion (or key change) of a row of a named kind:
+// the rows that name it and will be changed (cleared, or given the new key)
+// held before it, in the one order, so that their writers, which hold them
+// before the named row, never wait on the deletion the other way round.
+// Rows of the condominium step are held here; call it before the turn.
+void holdNamingCondominiums(db::Database& db, const NamedTable& named, const db::Value& key);
+// The same for the naming rows held as their writers' own rows; call it
+// after the turn, before the named row.
+void holdNamingRows(db::Database& db, const NamedTable& named, const db::Value& key);
+
+// The reason the named row `key` cannot be deleted: the reason text of the
+// first relation that refuses its deletion while a row names it; 0 when
+// none does (the window's early check, and the deletion's own).
+int deletionReason(db::Database& db, const NamedTable& named, const db::Value& key);
+
+// The deletion of the named row `key`, under its hold: the reason of the
+// first relation that refuses it while a row names it; none, once the rows
+// of the relations that clear have been cleared.
+Refusal deletionOfNamed(db::Database& db, const NamedTable& named, const db::Value& key);
+
+// A key change of a named row carried to every column naming it.
+void carryKey(db::Database& db, const NamedTable& named, const db::Value& from, const db::Value& to);
+
+} // namespace lumiro::records

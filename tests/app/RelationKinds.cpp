@@ -1,0 +1,102 @@
+// The rows of each named kind for the relation tests: made as a plain row,
+// deleted through the program's own deletion.
+#include "RelationCases.h"
+
+#include "banking/Accounts.h"
+#include "budgets/Insurers.h"
+#include "core/LookupRecord.h"
+#include "entities/Contacts.h"
+#include "entities/Headings.h"
+#include "entities/Lookups.h"
+#include "entities/Payers.h"
+#include "entities/Proxies.h"
+#include "entities/ThirdParties.h"
+#include "occurrences/Actions.h"
+#include "occurrences/Equipment.h"
+#include "occurrences/Types.h"
+#include "shell/Users.h"
+#include "support/Fixtures.h"
+#include "support/RaceTable.h"
+
+using namespace lumiro;
+using test::races::answerOf;
+
+namespace {
+
+using test::relations::KindCase;
+
+// A row of `table` with `column` = "<name> <n>", its engine-numbered key.
+std::function<db::Value(Session&, int)> named(const char* table, const char* key, const char* column, const char* name)
+{
+    return [=](Session& s, int n) {
+        return db::Value(test::RowBuilder(QString::fromLatin1(table))
+                             .set(QString::fromLatin1(column), QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(n))
+                             .insert(s.db(), QString::fromLatin1(key)));
+    };
+}
+
+// A lookup register's row, deleted through the register.
+KindCase lookup(const records::Lookup& l, const char* name)
+{
+    return {l.table,
+            [&l, name](Session& s, int n) {
+                return db::Value(test::RowBuilder(l.table)
+                                     .set(l.nameColumn, QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(n))
+                                     .insert(s.db(), l.keyColumn));
+            },
+            [&l](Session& s, const db::Value& key) { return answerOf(records::LookupRecord::remove(s, l, key.toInt())); }};
+}
+
+// A user's code for round `n`: two characters, none of the fixtures' own.
+QString userCode(int n)
+{
+    return QString(QChar(u'A' + (n / 10) % 26)) + QString::number(n % 10);
+}
+
+const test::relations::Register kinds(
+    {
+        {QStringLiteral("TPagador"), named("TPagador", "CodPagador", "Nome", "Pagador"),
+         [](Session& s, const db::Value& k) { return answerOf(entities::PayerRecord::remove(s, k.toInt())); }},
+        {QStringLiteral("TProcurador"), named("TProcurador", "CodProcurador", "Nome", "Procurador"),
+         [](Session& s, const db::Value& k) { return answerOf(entities::ProxyRecord::remove(s, k.toInt())); }},
+        {QStringLiteral("TContacto"), named("TContacto", "CodContacto", "Nome", "Contacto"),
+         [](Session& s, const db::Value& k) { return answerOf(entities::ContactRecord::remove(s, k.toInt())); }},
+        {QStringLiteral("TFornecedor"), named("TFornecedor", "CodFornecedor", "Nome", "Terceiro"),
+         [](Session& s, const db::Value& k) { return answerOf(entities::ThirdPartyRecord::remove(s, k.toInt())); }},
+        lookup(entities::tipos(), "Tipo"),
+        lookup(budgets::companhias(), "Companhia"),
+        lookup(entities::rubricas(), "Rubrica"),
+        lookup(entities::tiposConta(), "Tipo de conta"),
+        lookup(entities::estadosContencioso(), "Estado"),
+        lookup(occurrences::tiposOcorrencia(), "Ocorrência"),
+        lookup(occurrences::tiposIntervencao(), "Intervenção"),
+        lookup(occurrences::tiposEquipamento(), "Equipamento"),
+        lookup(occurrences::accoes(), "Acção"),
+        {QStringLiteral("contas.TConta"),
+         [](Session& s, int n) {
+             return db::Value(test::RowBuilder(QStringLiteral("contas.TConta"))
+                                  .set(QStringLiteral("Banco"), QStringLiteral("Banco %1").arg(n))
+                                  .set(QStringLiteral("NConta"), QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')))
+                                  .insert(s.db(), QStringLiteral("CodConta")));
+         },
+         [](Session& s, const db::Value& k) { return answerOf(banking::Accounts::remove(s, k.toInt())); }},
+        {QStringLiteral("TEquipamento"),
+         [](Session& s, int n) {
+             const QString code = QStringLiteral("EQ%1").arg(n);
+             test::RowBuilder(QStringLiteral("TEquipamento"))
+                 .set(QStringLiteral("CodEquipamento"), code)
+                 .set(QStringLiteral("Descricao"), QStringLiteral("Elevador %1").arg(n))
+                 .insert(s.db());
+             return db::Value(code);
+         },
+         [](Session& s, const db::Value& k) { return answerOf(occurrences::EquipmentRecord::remove(s, k.toText())); }},
+        {QStringLiteral("TUtilizador"),
+         [](Session& s, int n) {
+             test::addUser(s.db(), userCode(n), QStringLiteral("Utilizador %1").arg(n), 3);
+             return db::Value(userCode(n));
+         },
+         [](Session& s, const db::Value& k) { return answerOf(shell::UserRecord::remove(s, k.toText())); }},
+    },
+    {});
+
+} // namespace
