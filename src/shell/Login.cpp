@@ -63,6 +63,11 @@ Login::Attempt Login::authenticate(Session& session, const QString& code, const 
     return {Outcome::Ok, 0};
 }
 
+bool Login::leavingTries(const QString& typedPassword)
+{
+    return !typedPassword.isEmpty();
+}
+
 int Login::delayAfterFailures(int failures, int baseMs)
 {
     if (failures <= 0 || baseMs <= 0)

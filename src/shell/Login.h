@@ -36,6 +36,11 @@ public:
     // the chosen user's), so that the warning is in that language.
     static Attempt authenticate(Session& session, const QString& code, const QString& typedPassword);
 
+    // Leaving the password box tries the password as Enter and "Ok" do,
+    // when something is typed in it. A failed attempt empties the box, so
+    // leaving it after Enter or "Ok" has tried it tries nothing more.
+    static bool leavingTries(const QString& typedPassword);
+
     // How long the login stays closed after `failures` failed attempts in a
     // row: nothing before the first failure, then `baseMs` doubling up to
     // eight times `baseMs`.

@@ -41,10 +41,13 @@ LoginWindow::LoginWindow(Session& session, QWidget* parent)
     exit_ = new QPushButton(this);
     exit_->setObjectName(QStringLiteral("cmdExit"));
     // Enter is handled by the window itself, never by a default button:
-    // on the buttons too it moves on.
+    // on the buttons too it moves on. A click on a button leaves the focus
+    // where it is: "Ok" tries the password once, by its click and not also
+    // by the leaving of the password box, and "Sair" tries nothing.
     for (QPushButton* b : {ok_, exit_}) {
         b->setAutoDefault(false);
         b->setDefault(false);
+        b->setFocusPolicy(Qt::TabFocus);
         lumiro::ui::enterMovesPast(b);
     }
 
@@ -72,6 +75,11 @@ LoginWindow::LoginWindow(Session& session, QWidget* parent)
 
     connect(ok_, &QPushButton::clicked, this, &LoginWindow::autenticar);
     connect(password_, &QLineEdit::returnPressed, this, &LoginWindow::autenticar);
+    lumiro::ui::onLeave(password_, [this] {
+        if (Login::leavingTries(password_->text()))
+            autenticar();
+        return true;
+    });
     connect(exit_, &QPushButton::clicked, this, &QDialog::reject);
     connect(users_box_, qOverload<int>(&QComboBox::currentIndexChanged), this, &LoginWindow::userChosen);
 

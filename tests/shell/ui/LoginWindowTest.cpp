@@ -2,6 +2,7 @@
 #include "core/Texts.h"
 #include "shell/ui/LoginWindow.h"
 #include "../ShellFixtures.h"
+#include "support/KeyDriving.h"
 #include "support/WidgetTest.h"
 
 #include <QComboBox>
@@ -22,11 +23,16 @@ protected:
         test::EngineTest::SetUp();
         if (IsSkipped())
             return;
-        test::logOut(session());
         test::setAdministratorPassword(db(), QStringLiteral("admin"));
         test::addUser(db(), QStringLiteral("2"), QStringLiteral("Ana"), 3, QStringLiteral("porto"));
         test::addUser(db(), QStringLiteral("3"), QStringLiteral("Pilar"), 2, QStringLiteral("madrid"), QStringLiteral("ES"));
         test::addUser(db(), QStringLiteral("4"), QStringLiteral("Inativo"), 2, QStringLiteral("x"), QStringLiteral("PT"), false);
+        open();
+    }
+    // A new login window, nobody logged in yet.
+    void open()
+    {
+        test::logOut(session());
         window_ = std::make_unique<LoginWindow>(session());
         window_->setFailureDelay(0);
         window_->show();
@@ -130,4 +136,69 @@ TEST_P(LoginWindowTest, EachFailureClosesTheLoginForAMoment)
     test::whenEnabled(ok_);
     EXPECT_TRUE(ok_->isEnabled());
     EXPECT_TRUE(password_->isEnabled());
+}
+
+// The password box by the keys: Enter and leaving it filled both try the
+// password, each attempt once; leaving it empty tries nothing.
+TEST_P(LoginWindowTest, EnterOrLeavingTheFilledPasswordLogsIn)
+{
+    struct Row {
+        const char* user;
+        test::KeyCase keys;
+        const char* loggedIn; // the session's user afterwards
+    };
+    const Row rows[] = {
+        {"Ana", {{{"txtPassword", "porto\n"}}, "", {}}, "2"},
+        {"Ana", {{{"txtPassword", "PORTO\t"}}, "", {}}, "2"},
+        // A wrong password is refused and emptied; the focus goes on where
+        // Tab took it.
+        {"Ana", {{{"txtPassword", "lisboa\t"}}, "cmdOk", {"Senha inválida!"}, "txtPassword", ""}, ""},
+        {"Pilar", {{{"txtPassword", "porto\t"}}, "cmdOk", {"¡Contraseña no válida!"}, "txtPassword", ""}, ""},
+        // Leaving after Enter has tried and emptied the box tries nothing more.
+        {"Ana", {{{"txtPassword", "lisboa\n\t"}}, "cmdOk", {"Senha inválida!"}, "txtPassword", ""}, ""},
+        {"Ana", {{{"txtPassword", "lisboa\n"}, {"txtPassword", "porto\t"}}, "", {"Senha inválida!"}}, "2"},
+        // An empty box is left without a word.
+        {"Ana", {{{"txtPassword", "\t"}}, "cmdOk", {}}, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.user) + " " + row.keys.steps.back().second);
+        open();
+        choose(QString::fromUtf8(row.user));
+        test::expectKeyCase(QPointer<QWidget>(window_.get()), row.keys);
+        EXPECT_EQ(session().userCode, QString::fromUtf8(row.loggedIn));
+    }
+}
+
+// A click on a button leaves the password box for no other control: "Ok"
+// tries the password once, "Sair" tries nothing.
+TEST_P(LoginWindowTest, AClickOnTheButtonsTriesThePasswordAtMostOnce)
+{
+    choose(QStringLiteral("Ana"));
+    QStringList seen;
+    const auto typeAndClick = [&](const QString& password, const char* button) {
+        password_->setFocus();
+        QTest::keyClicks(password_, password);
+        seen.clear();
+        test::answerMessageBoxes(&seen, QStringList(2, QString()));
+        QTest::mouseClick(test::child<QPushButton>(window_.get(), button), Qt::LeftButton);
+        test::settle();
+        test::prompter().disarm();
+    };
+    test::activate(window_.get());
+    typeAndClick(QStringLiteral("lisboa"), "cmdOk");
+    EXPECT_EQ(seen, QStringList{texto(txt::SenhaInvalida)});
+    EXPECT_TRUE(window_->isVisible());
+
+    typeAndClick(QStringLiteral("porto"), "cmdExit");
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_EQ(window_->result(), QDialog::Rejected);
+    EXPECT_TRUE(session().userCode.isEmpty());
+
+    open();
+    test::activate(window_.get());
+    choose(QStringLiteral("Ana"));
+    typeAndClick(QStringLiteral("porto"), "cmdOk");
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_EQ(window_->result(), QDialog::Accepted);
+    EXPECT_EQ(session().userCode, QStringLiteral("2"));
 }
