@@ -287,16 +287,14 @@ TEST_P(OccurrenceRacesTest, AnAgendaTaskMeetsTheDeletionOfItsActionItsUserOrItsC
           },
           [](Session& s, int round) { return answerOf(shell::UserRecord::remove(s, QString::number(20 + round))); },
           [](db::Database& db, int round, const QString& task, const QString& deletion) {
-              // The user gone first: the task is stored without a user, as a
-              // user not found is.
+              // The user gone first, the task is stored without a user, as a
+              // user not found is; gone after, his deletion leaves it without.
               EXPECT_EQ(task, kDone);
-              EXPECT_TRUE(deletion == kDone || deletion == refused(txt::ExistemTarefasNaAgendaComEste))
-                  << deletion.toStdString();
-              const bool userKept = db.scalar(QStringLiteral("SELECT COUNT(*) FROM TAgenda WHERE CodGestor = ?"),
-                                              {QString::number(20 + round)})
-                                        .toInt()
-                                    == 1;
-              EXPECT_EQ(userKept, deletion != kDone);
+              EXPECT_EQ(deletion, kDone);
+              EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM TAgenda WHERE CodGestor = ?"),
+                                  {QString::number(20 + round)})
+                            .toInt(),
+                        0);
               noRowNamesAMissingOne(db);
           }},
          {"a task of a condominium deleted meanwhile",
