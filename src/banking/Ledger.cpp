@@ -195,6 +195,37 @@ Outcome Ledger::geraMovimentoDocumentos(db::Database& db, int languageOffset, st
     }
 }
 
+std::vector<DocumentoMovimento> Ledger::seguraDocumentos(db::Database& db,
+                                                         const std::vector<DocumentoMovimento>& documentos)
+{
+    // Each kind's table and key, in the order they are held; an expense's
+    // and a revenue's document is one row of TDespesa.
+    struct Tabela {
+        QString table;
+        QString keyColumn;
+        std::vector<db::Value> codigos;
+        QSet<std::int64_t> guardados;
+    };
+    Tabela tabelas[] = {{QStringLiteral("TRecibo"), QStringLiteral("CodRecibo"), {}, {}},
+                        {QStringLiteral("TCredito"), QStringLiteral("CodCredito"), {}, {}},
+                        {QStringLiteral("TDespesa"), QStringLiteral("CodDespesa"), {}, {}}};
+    const auto tabelaDe = [&tabelas](const QString& tipo) -> Tabela& {
+        const QString t = tipoGuardado(tipo);
+        return t == tipodoc::Recibo ? tabelas[0] : t == tipodoc::Credito ? tabelas[1] : tabelas[2];
+    };
+    for (const DocumentoMovimento& d : documentos)
+        tabelaDe(d.tipo).codigos.push_back(d.codigo);
+    for (Tabela& t : tabelas)
+        if (!t.codigos.empty())
+            records::holdRows(db, records::HoldStep::OwnRow, t.table, t.keyColumn, t.codigos, t.keyColumn,
+                              [&t](const db::Row& r) { t.guardados.insert(r.integer(t.keyColumn)); });
+    std::vector<DocumentoMovimento> presentes;
+    for (const DocumentoMovimento& d : documentos)
+        if (tabelaDe(d.tipo).guardados.contains(d.codigo))
+            presentes.push_back(d);
+    return presentes;
+}
+
 std::int64_t Ledger::gravaMovimentoDocumento(db::Database& db, const QString& descricao, const QString& tipo,
                                              Money valor, const QDate& data, std::int64_t codConta,
                                              std::int64_t codDocumento)

@@ -103,6 +103,18 @@ public:
                                            const std::vector<DocumentoMovimento>& documentos,
                                            std::int64_t codRubrica = 0);
 
+    // The listed documents still stored, held whole as their own rows
+    // (core/HeldRows.h, step 4) until the transaction ends: receipts, then
+    // credit notes, then expenses and revenues, each table in code order;
+    // handed back in the order listed. A document deleted since it was listed is not
+    // among them; its deletion, which holds the document as its own row
+    // first, waits for the caller's transaction and then takes away the link
+    // written meanwhile with the document. For a caller that links documents
+    // it did not write (the posting window's generation): the documents'
+    // own writers hold them already when they call the generators.
+    static std::vector<DocumentoMovimento> seguraDocumentos(db::Database& db,
+                                                            const std::vector<DocumentoMovimento>& documentos);
+
     // GravaMovimentoDocumento: an "LM" movement for one document with its
     // signed amount, unless the document is already linked. Runs in the
     // caller's transaction and throws on failure: its account, held for its

@@ -5,6 +5,8 @@
 #include "core/TextIds.h"
 #include "core/Texts.h"
 
+#include <QSet>
+
 namespace lumiro::banking {
 
 namespace {
@@ -47,20 +49,42 @@ Outcome PostingGeneration::gera(Session& session, const PostingRequest& r, const
     const Outcome done{true, texto(txt::InsercaoDeMovimentosEfectuadaComSucesso, offset), MessageKind::Warning};
     // A single movement always carries the typed description.
     const QString typed = r.descricao.left(kDescricaoMax);
-    if (r.modo == PostingMode::Unico) {
-        std::vector<DocumentoMovimento> docs;
-        for (const PostingRow& row : marcados)
-            docs.push_back({row.tipo, row.valor, row.codigo});
-        const Outcome outcome = Ledger::geraMovimentoDocumentos(db, offset, r.conta, typed, r.dataUnico, docs);
-        return outcome.ok ? done : outcome;
-    }
+    std::vector<DocumentoMovimento> docs;
+    for (const PostingRow& row : marcados)
+        docs.push_back({row.tipo, row.valor, row.codigo});
     try {
         db::Transaction tx(db);
+        // The documents held and read again first: one deleted since the
+        // list was read is left out as one linked meanwhile is, no movement
+        // for it.
+        const std::vector<DocumentoMovimento> guardados = Ledger::seguraDocumentos(db, docs);
+        QSet<std::pair<std::int64_t, QString>> presentes;
+        for (const DocumentoMovimento& d : guardados)
+            presentes.insert({d.codigo, d.tipo.trimmed().toUpper()});
+        const auto guardado = [&presentes](const PostingRow& row) {
+            return presentes.contains({row.codigo, row.tipo.trimmed().toUpper()});
+        };
+        if (r.modo == PostingMode::Unico) {
+            // Every document gone: as when every one was linked meanwhile,
+            // no movement is kept, once the account was found.
+            if (guardados.empty() && !docs.empty()) {
+                if (!records::holdNamed(db, records::NamedTable::account(), db::Value(r.conta)))
+                    return {false, texto(txt::ContaInexistente, offset), MessageKind::Warning};
+            } else {
+                const Outcome outcome = Ledger::geraMovimentoDocumentos(db, offset, r.conta, typed, r.dataUnico, guardados);
+                if (!outcome.ok)
+                    return outcome;
+            }
+            tx.commit();
+            return done;
+        }
         // The account every movement names, held for its key: one deleted
         // since it was chosen is refused.
         if (!records::holdNamed(db, records::NamedTable::account(), db::Value(r.conta)))
             return {false, texto(txt::ContaInexistente, offset), MessageKind::Warning};
         for (const PostingRow& row : marcados) {
+            if (!guardado(row))
+                continue;
             QDate data = r.dataIndividual;
             if (r.modo == PostingMode::IndividualDataDocumento) {
                 const QDate own = dataDoDocumento(db, row);

@@ -40,14 +40,16 @@ public:
     static int check(const PostingRequest& request);
 
     // Writes the movements of the marked documents in one transaction and
-    // links each document to its movement; a document linked meanwhile is
-    // left out (the single movement does not count it; its individual
-    // movement is not written), and a single movement left without
-    // documents is not kept. The outcome names the failure ("Ocorreu um
-    // erro ao gerar movimentos. - <n> - <description>"), nothing written
-    // then; an account deleted since it was chosen is "Conta inexistente!",
-    // nothing written; on success it carries "Inserção de movimentos efectuada com
-    // sucesso.". The window opens with any right on the postings; writing
+    // links each document to its movement; a document linked meanwhile, or
+    // deleted since the list was read, is left out (the single movement
+    // does not count it; its individual movement is not written), and a
+    // single movement left without documents is not kept. The documents
+    // are held first, so that a deletion waits for the generation or the
+    // generation finds the document gone. The outcome names the failure
+    // ("Ocorreu um erro ao gerar movimentos. - <n> - <description>"),
+    // nothing written then; an account deleted since it was chosen is
+    // "Conta inexistente!", nothing written; on success it carries
+    // "Inserção de movimentos efectuada com sucesso.". The window opens with any right on the postings; writing
     // them needs the insert right (an administrator always may): refused
     // first, nothing written, otherwise.
     static Outcome gera(Session& session, const PostingRequest& request, const std::vector<PostingRow>& marcados);

@@ -21,6 +21,7 @@
 #include "condominiums/CondominiumDeletion.h"
 #include "entities/Headings.h"
 #include "entities/Payers.h"
+#include "receivables/ReceiptRecord.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 #include "support/TwoWorkstations.h"
@@ -90,7 +91,7 @@ protected:
         test::userAtWork(db(), session(), QStringLiteral("XX"), QStringLiteral("Ana"),
                          {Transfer::rightsKey(), Accounts::rightsKey(), entities::rubricas().rightsKey,
                           Postings::rightsKey(), AuthorisationCreation::rightsKey(), PayerAuthorisations::rightsKey(),
-                          entities::PayerRecord::rightsKey(), QStringLiteral("Condominio")});
+                          entities::PayerRecord::rightsKey(), QStringLiteral("Condominio"), QStringLiteral("Recibo")});
     }
     void freshRows(int round)
     {
@@ -211,6 +212,84 @@ TEST_P(BankingRacesTest, AnAccountOrHeadingDeletedWhileAMovementNamesItIsNeverLe
                 if (written == done) {
                     EXPECT_GT(movements(), before);
                 }
+            }
+        }
+    }
+}
+
+// The posting window listed two receipts; one of them is deleted by another
+// workstation while "Gerar" posts them: the deletion waits for the
+// generation and takes its link and movement away with the receipt, or the
+// generation finds it gone and leaves it out. Both are done, the other
+// receipt is posted, and no link names a receipt that is gone.
+TEST_P(BankingRacesTest, AReceiptDeletedWhileItIsPostedKeepsNoLink)
+{
+    const auto receipt = [&](const QString& condominio, int numero) {
+        db().exec(QStringLiteral("UPDATE TContador SET NRecibo = ? WHERE CodCondominio = ?"), {numero, condominio});
+        return test::RowBuilder(QStringLiteral("TRecibo"))
+            .set(QStringLiteral("CodCondominio"), condominio)
+            .set(QStringLiteral("NRecibo"), numero)
+            .set(QStringLiteral("Data"), QDate(2024, 3, 1))
+            .set(QStringLiteral("Valor"), test::euros("20"))
+            .insert(db(), QStringLiteral("CodRecibo"));
+    };
+    const auto rowOf = [](std::int64_t codigo) {
+        PostingRow row;
+        row.codigo = codigo;
+        row.tipo = tipodoc::Recibo;
+        row.numero = QString::number(codigo);
+        row.valor = test::euros("20");
+        return row;
+    };
+    const auto linksOf = [&](std::int64_t codigo) {
+        return test::countOf(db(), QStringLiteral("SELECT COUNT(*) FROM contas.TMovimentosDocumentos "
+                                                  "WHERE NidDocumento = ? AND TipoDoc = ?"),
+                             {codigo, tipodoc::Recibo});
+    };
+    auto a = test::workstation(folder(), QStringLiteral("XX"));
+    auto b = test::workstation(folder(), QStringLiteral("XX"));
+    int round = 0;
+    for (const PostingMode modo : {PostingMode::Unico, PostingMode::IndividualData}) {
+        for (const bool postFirst : {true, false}) {
+            for (int i = 0; i < 10; ++i, ++round) {
+                SCOPED_TRACE(std::string(modo == PostingMode::Unico ? "one movement" : "one each")
+                             + (postFirst ? ", posting first" : ", deletion first") + ", round " + std::to_string(i));
+                freshRows(round);
+                const std::int64_t apagado = receipt(QStringLiteral("A1"), round + 1);
+                const std::int64_t mantido = receipt(QStringLiteral("B2"), round + 1);
+                PostingRequest r;
+                r.conta = conta_;
+                r.modo = modo;
+                r.descricaoAutomatica = modo != PostingMode::Unico;
+                r.descricao = QStringLiteral("Depósito");
+                r.dataUnico = r.dataIndividual = QDate(2024, 3, 2);
+                const std::vector<PostingRow> marcados{rowOf(apagado), rowOf(mantido)};
+                const Side post = [&](Session& s) {
+                    return guarded([&] { return outcome(PostingGeneration::gera(s, r, marcados)); });
+                };
+                const Side remove = [&](Session& s) {
+                    return guarded([&] {
+                        receivables::ReciboForm f;
+                        f.codRecibo = QString::number(apagado);
+                        return outcome(receivables::ReceiptRecord(s).remove(f));
+                    });
+                };
+                const auto [posted, removed] = test::raceEitherWay(postFirst, a, b, post, remove);
+                EXPECT_EQ(posted, "done");
+                EXPECT_EQ(removed, "done");
+                EXPECT_EQ(test::countOf(db(), QStringLiteral("SELECT COUNT(*) FROM TRecibo WHERE CodRecibo = ?"),
+                                        {apagado}),
+                          0);
+                EXPECT_EQ(linksOf(apagado), 0);
+                EXPECT_EQ(linksOf(mantido), 1);
+                // The round's movements carry the kept receipt alone.
+                EXPECT_EQ(test::countOf(db(), QStringLiteral("SELECT COUNT(*) FROM contas.TMovimentos WHERE nidConta = ?"),
+                                        {conta_}),
+                          1);
+                EXPECT_EQ(db().scalar(QStringLiteral("SELECT SUM(Valor) FROM contas.TMovimentos WHERE nidConta = ?"),
+                                      {conta_})
+                              .toMoney(),
+                          test::euros("20"));
             }
         }
     }

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 using namespace lumiro;
 using namespace lumiro::banking;
 using lumiro::test::euros;
@@ -271,6 +274,78 @@ TEST_P(PostingsTest, TwoWorkstationsPostingTheSameDocuments)
         EXPECT_EQ(second.message, texto(txt::InsercaoDeMovimentosEfectuadaComSucesso));
         EXPECT_EQ(links(), 2);
         EXPECT_EQ(movements().size(), mode == PostingMode::Unico ? 1u : 2u);
+    }
+}
+
+// The list was read, then documents of it were deleted (by another
+// workstation, or in another window) before "Gerar": each one gone is left
+// out as one posted meanwhile is, in every mode, and the others are posted.
+TEST_P(PostingsTest, ADocumentDeletedSinceTheListWasReadIsLeftOut)
+{
+    struct Gone {
+        const char* table;
+        const char* key;
+    };
+    const Gone receipt{"TRecibo", "CodRecibo"};
+    const Gone credit{"TCredito", "CodCredito"};
+    const Gone expense{"TDespesa", "CodDespesa"};
+    struct Case {
+        const char* what;
+        std::vector<Gone> deleted;
+        // The single movement's value, none when nothing is left to post.
+        std::optional<Money> single;
+    };
+    // Receipt 100,00, credit note 20,00, expense payment 30,00.
+    const Case cases[] = {
+        {"a receipt", {receipt}, euros("-10")},
+        {"a credit note", {credit}, euros("70")},
+        {"an expense", {expense}, euros("120")},
+        {"every document", {receipt, credit, expense}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        for (const PostingMode mode : {PostingMode::Unico, PostingMode::IndividualData, PostingMode::IndividualDataDocumento}) {
+            SCOPED_TRACE(std::string(c.what) + ", mode " + std::to_string(int(mode)));
+            for (const char* table : {"contas.TMovimentosDocumentos", "contas.TMovimentos", "TRecibo", "TCredito", "TDespesa"})
+                db().exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+            test::addReceipt(db(), QStringLiteral("C1"), 1, kDiaLanc, pagador, euros("100"));
+            test::addCredit(db(), QStringLiteral("C1"), 1, kDiaLanc, pagador, euros("20"));
+            test::addExpense(db(), QStringLiteral("C1"), 1, kDiaLanc, fornecedor, euros("30"));
+            const std::vector<PostingRow> rows = Postings::consulta(db(), all());
+            ASSERT_EQ(kindsAndNumbers(rows),
+                      (QStringList{QStringLiteral("R 1"), QStringLiteral("C 1"), QStringLiteral("D 1")}));
+            for (const Gone& g : c.deleted)
+                db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(g.table)));
+
+            PostingRequest r;
+            r.modo = mode;
+            r.conta = conta;
+            r.descricaoAutomatica = mode != PostingMode::Unico;
+            r.descricao = QStringLiteral("Depósito");
+            r.dataUnico = r.dataIndividual = kDiaLanc;
+            const Outcome o = PostingGeneration::gera(session(), r, rows);
+            EXPECT_TRUE(o.ok) << o.message.toStdString();
+            EXPECT_EQ(o.message, texto(txt::InsercaoDeMovimentosEfectuadaComSucesso));
+
+            // No link names a document that is gone; each one left is linked.
+            EXPECT_EQ(test::countOf(db(), QStringLiteral(
+                          "SELECT COUNT(*) FROM contas.TMovimentosDocumentos l WHERE NOT EXISTS "
+                          "(SELECT 1 FROM TRecibo d WHERE l.TipoDoc = ? AND d.CodRecibo = l.NidDocumento) "
+                          "AND NOT EXISTS (SELECT 1 FROM TCredito d WHERE l.TipoDoc = ? AND d.CodCredito = l.NidDocumento) "
+                          "AND NOT EXISTS (SELECT 1 FROM TDespesa d WHERE l.TipoDoc = ? AND d.CodDespesa = l.NidDocumento)"),
+                                    {tipodoc::Recibo, tipodoc::Credito, tipodoc::Despesa}),
+                      0);
+            const std::int64_t left = std::int64_t(rows.size() - c.deleted.size());
+            EXPECT_EQ(links(), left);
+            const std::vector<db::Row> m = movements();
+            if (mode == PostingMode::Unico) {
+                EXPECT_EQ(m.size(), c.single ? 1u : 0u);
+                if (c.single && m.size() == 1) {
+                    EXPECT_EQ(m[0].money(u"Valor"), *c.single);
+                }
+            } else {
+                EXPECT_EQ(std::int64_t(m.size()), left);
+            }
+        }
     }
 }
 
