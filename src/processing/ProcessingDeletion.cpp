@@ -116,12 +116,19 @@ public:
             std::int64_t codigo;
             Money valor;
         };
-        std::vector<Document> documents;
-        db_.forEach(QStringLiteral("SELECT CodDespesa, Valor FROM TDespesa WHERE CodProc = ? ORDER BY CodDespesa"), {codProc},
-                    [&documents](const db::Row& r) {
-                        documents.push_back({r.integer(u"CodDespesa"), r.money(u"Valor")});
+        std::vector<db::Value> codes;
+        db_.forEach(QStringLiteral("SELECT CodDespesa FROM TDespesa WHERE CodProc = ? ORDER BY CodDespesa"), {codProc},
+                    [&codes](const db::Row& r) {
+                        codes.push_back(r[u"CodDespesa"]);
                         return true;
                     });
+        // Held as their own deletion holds them: a posting generation
+        // linking one of them meanwhile is met here, and finds it gone.
+        std::vector<Document> documents;
+        records::holdRows(db_, records::HoldStep::OwnRow, QStringLiteral("TDespesa"), QStringLiteral("CodDespesa"), codes,
+                          QStringLiteral("CodDespesa, Valor"), [&documents](const db::Row& r) {
+                              documents.push_back({r.integer(u"CodDespesa"), r.money(u"Valor")});
+                          });
         for (const Document& d : documents) {
             if (!anyReconciled_ && banking::Ledger::movimentoDespesaConferido(db_, d.codigo))
                 throw ReconciledMovement{};
