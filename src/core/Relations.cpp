@@ -219,6 +219,17 @@ void holdNaming(db::Database& db, const NamedTable& named, const db::Value& key,
     }
 }
 
+// The declarations whose table (as `tableOf` reads it) is `table`.
+template <typename T, typename TableOf>
+std::vector<const T*> ofTable(const std::vector<T>& all, const QString& table, TableOf tableOf)
+{
+    std::vector<const T*> out;
+    for (const T& item : all)
+        if (tableOf(item).compare(table, Qt::CaseInsensitive) == 0)
+            out.push_back(&item);
+    return out;
+}
+
 } // namespace
 
 const db::Value* columnValue(const db::Columns& values, const QString& column)
@@ -248,11 +259,7 @@ const std::vector<UniqueValue>& uniqueValues()
 
 std::vector<const UniqueValue*> uniqueValuesOf(const QString& table)
 {
-    std::vector<const UniqueValue*> out;
-    for (const UniqueValue& u : uniqueValues())
-        if (u.table.compare(table, Qt::CaseInsensitive) == 0)
-            out.push_back(&u);
-    return out;
+    return ofTable(uniqueValues(), table, [](const UniqueValue& u) -> const QString& { return u.table; });
 }
 
 const std::vector<Relation>& relations()
@@ -263,20 +270,12 @@ const std::vector<Relation>& relations()
 
 std::vector<const Relation*> relationsOf(const QString& table)
 {
-    std::vector<const Relation*> out;
-    for (const Relation& r : relations())
-        if (r.table.compare(table, Qt::CaseInsensitive) == 0)
-            out.push_back(&r);
-    return out;
+    return ofTable(relations(), table, [](const Relation& r) -> const QString& { return r.table; });
 }
 
 std::vector<const Relation*> relationsNaming(const QString& table)
 {
-    std::vector<const Relation*> out;
-    for (const Relation& r : relations())
-        if (r.names.table.compare(table, Qt::CaseInsensitive) == 0)
-            out.push_back(&r);
-    return out;
+    return ofTable(relations(), table, [](const Relation& r) -> const QString& { return r.names.table; });
 }
 
 std::optional<NamedTable> namedTableOf(const QString& table)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 using namespace lumiro;
@@ -126,6 +127,29 @@ std::set<QString> refusalsOf(const Relation& r)
     return out;
 }
 
+// Each declared relation with its writer and its kind, in the order
+// declared (those without are the first test's faults).
+void forEachRelation(const std::function<void(const Relation&, const RelationCase&, const KindCase&)>& f)
+{
+    for (const Relation& r : records::relations()) {
+        const RelationCase* c = caseOf(r);
+        const KindCase* k = kindOf(r);
+        if (!c || !k)
+            continue;
+        SCOPED_TRACE(what(r).toStdString());
+        f(r, *c, *k);
+    }
+}
+
+// The rows round `n` of a relation starts from: the write's own, then the
+// named row; its key.
+db::Value roundOf(Session& s, const RelationCase& c, const KindCase& k, int n)
+{
+    if (c.given)
+        c.given(s, n);
+    return k.make(s, n);
+}
+
 class RelationsTest : public test::EngineTest {};
 
 // Each relation has a writer to drive it and a kind to make and delete; a
@@ -155,25 +179,17 @@ TEST_P(RelationsTest, EveryRelationAndUniqueValueHasItsWriter)
 TEST_P(RelationsTest, AWriteNamingARowDeletedBefore)
 {
     int n = 0;
-    for (const Relation& r : records::relations()) {
-        const RelationCase* c = caseOf(r);
-        const KindCase* k = kindOf(r);
-        if (!c || !k)
-            continue;
-        SCOPED_TRACE(what(r).toStdString());
-        ++n;
-        if (c->given)
-            c->given(session(), n);
-        const db::Value named = k->make(session(), n);
-        ASSERT_EQ(k->remove(session(), named), kDone);
-        const QString answer = test::races::guarded([&] { return c->write(session(), n, named); });
+    forEachRelation([&](const Relation& r, const RelationCase& c, const KindCase& k) {
+        const db::Value named = roundOf(session(), c, k, ++n);
+        ASSERT_EQ(k.remove(session(), named), kDone);
+        const QString answer = test::races::guarded([&] { return c.write(session(), n, named); });
         if (r.whenGone == Relation::WhenGone::Refused)
             EXPECT_TRUE(answer == test::races::missing(r.missingText) || answer == test::races::refused(r.missingText))
                 << answer.toStdString();
         else
             EXPECT_EQ(answer, kDone);
         EXPECT_EQ(namingAMissingRow(db(), r, named.isText()), 0);
-    }
+    });
 }
 
 // The named row deleted while a row names it: the deletion refused with a
@@ -181,19 +197,11 @@ TEST_P(RelationsTest, AWriteNamingARowDeletedBefore)
 TEST_P(RelationsTest, TheDeletionOfANamedRow)
 {
     int n = 100;
-    for (const Relation& r : records::relations()) {
-        const RelationCase* c = caseOf(r);
-        const KindCase* k = kindOf(r);
-        if (!c || !k)
-            continue;
-        SCOPED_TRACE(what(r).toStdString());
-        ++n;
-        if (c->given)
-            c->given(session(), n);
-        const db::Value named = k->make(session(), n);
-        ASSERT_EQ(test::races::guarded([&] { return c->write(session(), n, named); }), kDone);
+    forEachRelation([&](const Relation& r, const RelationCase& c, const KindCase& k) {
+        const db::Value named = roundOf(session(), c, k, ++n);
+        ASSERT_EQ(test::races::guarded([&] { return c.write(session(), n, named); }), kDone);
         ASSERT_GT(naming(db(), r, named), 0);
-        const QString answer = test::races::guarded([&] { return k->remove(session(), named); });
+        const QString answer = test::races::guarded([&] { return k.remove(session(), named); });
         if (r.onDeletion == Relation::OnDeletion::Refused) {
             EXPECT_TRUE(refusalsOf(r).contains(answer)) << answer.toStdString();
             EXPECT_TRUE(stored(db(), r, named));
@@ -203,7 +211,7 @@ TEST_P(RelationsTest, TheDeletionOfANamedRow)
             EXPECT_EQ(naming(db(), r, named), 0);
         }
         EXPECT_EQ(namingAMissingRow(db(), r, named.isText()), 0);
-    }
+    });
 }
 
 // The write and the deletion at the same moment, on two workstations, each
@@ -214,27 +222,20 @@ TEST_P(RelationsTest, AWriteAndTheDeletionAtOnce)
     auto a = test::workstation(folder(), session().userCode);
     auto b = test::workstation(folder(), session().userCode);
     int n = 200;
-    for (const Relation& r : records::relations()) {
-        const RelationCase* c = caseOf(r);
-        const KindCase* k = kindOf(r);
-        if (!c || !k)
-            continue;
+    forEachRelation([&](const Relation& r, const RelationCase& c, const KindCase& k) {
         for (int round = 0; round < test::races::kRounds; ++round) {
-            SCOPED_TRACE(testing::Message() << what(r).toStdString() << ", round " << round);
-            ++n;
-            if (c->given)
-                c->given(session(), n);
-            const db::Value named = k->make(session(), n);
+            SCOPED_TRACE(testing::Message() << "round " << round);
+            const db::Value named = roundOf(session(), c, k, ++n);
             const auto [written, removed] = test::raceEitherWay(
                 round % 2 == 0, a, b,
-                [&](Session& s) { return test::races::guarded([&] { return c->write(s, n, named); }); },
-                [&](Session& s) { return test::races::guarded([&] { return k->remove(s, named); }); });
+                [&](Session& s) { return test::races::guarded([&] { return c.write(s, n, named); }); },
+                [&](Session& s) { return test::races::guarded([&] { return k.remove(s, named); }); });
             EXPECT_FALSE(written.startsWith(QStringLiteral("error"))) << written.toStdString();
             EXPECT_FALSE(removed.startsWith(QStringLiteral("error"))) << removed.toStdString();
             EXPECT_EQ(namingAMissingRow(db(), r, named.isText()), 0) << written.toStdString() << " / "
                                                                      << removed.toStdString();
         }
-    }
+    });
 }
 
 // Two workstations storing one value that the program keeps unique: stored
