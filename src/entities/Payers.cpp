@@ -12,7 +12,7 @@
 #include "core/db/RowWrite.h"
 #include "core/report/StandardValues.h"
 #include "entities/EntityPrinting.h"
-#include "entities/HeldChoice.h"
+#include "entities/ChosenKey.h"
 
 namespace lumiro::entities {
 
@@ -382,13 +382,13 @@ records::Result PayerRecord::save(Session& session, records::Mode mode, const Pa
              },
          .more =
              [&form](db::Database& db, db::Columns& values) {
-                 // The proxy, then the type, in the order every writer holds them.
+                 // The proxy and the type, held by the writer with the row.
                  values.emplace_back(QStringLiteral("CodProcurador"),
-                                     heldChoice(db, records::NamedTable::proxy(), QStringLiteral("Nome"),
-                                                  form.codProcurador, form.procurador));
+                                     chosenKey(db, records::NamedTable::proxy(), QStringLiteral("Nome"),
+                                               form.codProcurador, form.procurador));
                  values.emplace_back(QStringLiteral("CodTipo"),
-                                     heldChoice(db, records::NamedTable::entityType(), QStringLiteral("Descricao"),
-                                                  form.codTipo, form.tipo));
+                                     chosenKey(db, records::NamedTable::entityType(), QStringLiteral("Descricao"),
+                                               form.codTipo, form.tipo));
                  const int kind = form.tipoDoc >= 0 && form.tipoDoc <= 3 ? form.tipoDoc : 0;
                  values.emplace_back(QStringLiteral("TipoDoc"), std::int64_t(kind));
                  values.emplace_back(QStringLiteral("BIPagador"),

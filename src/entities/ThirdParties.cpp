@@ -4,7 +4,7 @@
 #include "core/RecordColumns.h"
 #include "core/RecordWriter.h"
 #include "core/TextIds.h"
-#include "entities/HeldChoice.h"
+#include "entities/ChosenKey.h"
 
 namespace lumiro::entities {
 
@@ -169,8 +169,8 @@ records::Result ThirdPartyRecord::save(Session& session, records::Mode mode, con
          .more =
              [&form](db::Database& db, db::Columns& values) {
                  values.emplace_back(QStringLiteral("CodTipo"),
-                                     heldChoice(db, records::NamedTable::entityType(), QStringLiteral("Descricao"),
-                                                form.codTipo, form.tipo));
+                                     chosenKey(db, records::NamedTable::entityType(), QStringLiteral("Descricao"),
+                                               form.codTipo, form.tipo));
              }});
 }
 

@@ -73,11 +73,16 @@ const RelationCase* caseOf(const Relation& r)
     return nullptr;
 }
 
-// The rows of the relation's kind whose column holds something.
-QString namingRows(const Relation& r, bool textKey)
+// The rows of the relation's kind whose column holds something other than
+// its none (`params` gets the values the condition takes).
+QString namingRows(const Relation& r, bool textKey, db::Params& params)
 {
     QString where = QStringLiteral("t.%1 IS NOT NULL AND ").arg(r.column)
                     + (textKey ? QStringLiteral("TRIM(t.%1) <> ''") : QStringLiteral("t.%1 <> 0")).arg(r.column);
+    if (!r.none.isNull()) {
+        where += (textKey ? QStringLiteral(" AND TRIM(t.%1) <> ?") : QStringLiteral(" AND t.%1 <> ?")).arg(r.column);
+        params.push_back(r.none);
+    }
     if (!r.kindColumn.isEmpty()) {
         const QString is = QStringLiteral("UPPER(TRIM(t.%1)) = '%2'").arg(r.kindColumn, r.kindValue);
         where += r.kindIs ? QStringLiteral(" AND ") + is
@@ -90,9 +95,12 @@ QString namingRows(const Relation& r, bool textKey)
 std::int64_t namingAMissingRow(db::Database& db, const Relation& r, bool textKey)
 {
     const QString compared = textKey ? QStringLiteral("TRIM(t.%1)").arg(r.column) : QStringLiteral("t.%1").arg(r.column);
+    db::Params params;
+    const QString rows = namingRows(r, textKey, params);
     return db
         .scalar(QStringLiteral("SELECT COUNT(*) %1 AND NOT EXISTS (SELECT 1 FROM %2 n WHERE n.%3 = %4)")
-                    .arg(namingRows(r, textKey), r.names.table, r.names.keyColumn, compared))
+                    .arg(rows, r.names.table, r.names.keyColumn, compared),
+                params)
         .toInt();
 }
 
@@ -101,9 +109,10 @@ std::int64_t naming(db::Database& db, const Relation& r, const db::Value& key)
 {
     const bool text = key.isText();
     const QString compared = text ? QStringLiteral("TRIM(t.%1)").arg(r.column) : QStringLiteral("t.%1").arg(r.column);
-    return db.scalar(QStringLiteral("SELECT COUNT(*) %1 AND %2 = ?").arg(namingRows(r, text), compared),
-                     {text ? db::Value(key.toText().trimmed()) : key})
-        .toInt();
+    db::Params params;
+    const QString rows = namingRows(r, text, params);
+    params.push_back(text ? db::Value(key.toText().trimmed()) : key);
+    return db.scalar(QStringLiteral("SELECT COUNT(*) %1 AND %2 = ?").arg(rows, compared), params).toInt();
 }
 
 bool stored(db::Database& db, const Relation& r, const db::Value& key)
