@@ -80,11 +80,16 @@ const test::relations::Register kinds(
                                   .insert(s.db(), QStringLiteral("CodConta")));
          },
          [](Session& s, const db::Value& k) { return answerOf(banking::Accounts::remove(s, k.toInt())); }},
+        // An item of a condominium of its own ("Q" and the round), as the
+        // occurrences that name it are of its condominium.
         {QStringLiteral("TEquipamento"),
          [](Session& s, int n) {
              const QString code = QStringLiteral("EQ%1").arg(n);
+             const QString condominium = QStringLiteral("Q%1").arg(n % 1000, 3, 10, QLatin1Char('0'));
+             test::addCondominium(s.db(), condominium, QStringLiteral("Equipamentos %1").arg(n));
              test::RowBuilder(QStringLiteral("TEquipamento"))
                  .set(QStringLiteral("CodEquipamento"), code)
+                 .set(QStringLiteral("CodCondominio"), condominium)
                  .set(QStringLiteral("Descricao"), QStringLiteral("Elevador %1").arg(n))
                  .insert(s.db());
              return db::Value(code);

@@ -67,7 +67,7 @@ const RelationCase* caseOf(const Relation& r)
 {
     for (const RelationCase& c : relationCases())
         if (c.table.compare(r.table, Qt::CaseInsensitive) == 0 && c.column.compare(r.column, Qt::CaseInsensitive) == 0
-            && c.writer == r.writer)
+            && c.writer == r.writer && (c.names.isEmpty() || c.names.compare(r.names.table, Qt::CaseInsensitive) == 0))
             return &c;
     return nullptr;
 }
