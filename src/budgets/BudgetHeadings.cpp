@@ -4,6 +4,7 @@
 
 #include "core/HeldRows.h"
 #include "core/RecordWriter.h"
+#include "core/Relations.h"
 #include "core/TextIds.h"
 #include "core/Validators.h"
 #include "core/db/RowWrite.h"
@@ -144,8 +145,11 @@ Result gravarRubrica(Session& session, std::int64_t codOrcamento, const QString&
         {.first = [&](db::Database& db) { return holdCondominiumOf(db, cod); },
          .check =
              [&](db::Database& db) {
-                 if (!records::holdNamed(db, records::NamedTable::heading(), form.codRubrica))
-                     return Refusal(txt::RubricaInexistente, HeadingField::Rubrica);
+                 // The heading as the rows written name it.
+                 db::Columns named{{QStringLiteral("CodRubrica"), form.codRubrica}};
+                 if (const records::FirstAnswer gone = records::holdNamedColumns(db, QStringLiteral("TOrcRubrica"), named);
+                     gone.gone)
+                     return Refusal(gone.refusal.textId, HeadingField::Rubrica);
                  const bool present = hasRows(db, codOrcamento, form.codRubrica);
                  if (altering && !present)
                      return Refusal(txt::EstaRubricaAindaNaoFoiLancada, HeadingField::Valor);

@@ -6,6 +6,7 @@
 #include "core/HeldRows.h"
 #include "core/RecordColumns.h"
 #include "core/RecordWriter.h"
+#include "core/Relations.h"
 #include "core/TextIds.h"
 
 namespace lumiro::budgets {
@@ -52,14 +53,17 @@ std::optional<QString> condominiumCode(db::Database& db, const QString& name)
     return row ? std::optional(row->text(u"CodCondominio")) : std::nullopt;
 }
 
-// The insurer named in the record, held for its key (a row the save names):
-// its deletion waits for the save and then finds the policy naming it, or
-// the save finds it gone. The name is looked up again under the hold
-// (renamed meanwhile: none).
+// The insurer named in the record, held as the policy's column names it (a
+// row the save names): its deletion waits for the save and then finds the
+// policy naming it, or the save finds it gone. The name is looked up again
+// under the hold (renamed meanwhile: none).
 std::optional<std::int64_t> heldInsurer(db::Database& db, const QString& name)
 {
     const std::optional<std::int64_t> code = insurerCode(db, name);
-    if (!code || !records::holdNamed(db, records::NamedTable::insurer(), *code) || insurerCode(db, name) != code)
+    if (!code)
+        return std::nullopt;
+    db::Columns named{{QStringLiteral("CodCompanhia"), *code}};
+    if (records::holdNamedColumns(db, QStringLiteral("TSeguro"), named).gone || insurerCode(db, name) != code)
         return std::nullopt;
     return code;
 }

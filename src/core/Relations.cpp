@@ -77,9 +77,11 @@ std::vector<Relation> declared()
             txt::ExistemFraccoesComEstePagadorAssociado, "condominiums::FractionRecord::save"),
         rel("TAdcsPagadores", "IdEntidade", "IdEntidade", payer, G::Refused, txt::PagadorInexistente, D::Refused,
             txt::ExistemAutorizacoesDeDebitoDirectoCom, "banking::PayerAuthorisations::save"),
-        ofKind(rel("TOcorrencia", "CodContacto", "idOcorrencia", payer, G::Refused, txt::PagadorInexistente,
-                   D::Cleared, 0, "occurrences::OccurrenceRecord::save"),
-               "TipoContacto", "C", true),
+        // An occurrence names no reporter with 0.
+        storingNone(ofKind(rel("TOcorrencia", "CodContacto", "idOcorrencia", payer, G::Refused,
+                               txt::CondominoInexistente, D::Cleared, 0, "occurrences::OccurrenceRecord::save"),
+                           "TipoContacto", "C", true),
+                    std::int64_t(0)),
         // A payer's proxy and type, a third party's type: a gone one is
         // stored as none, 0 as the records store it.
         storingNone(rel("TPagador", "CodProcurador", "CodPagador", NamedTable::proxy(), G::StoredAsNone, 0,
@@ -87,15 +89,19 @@ std::vector<Relation> declared()
                     std::int64_t(0)),
         rel("TContCond", "CodContacto", "CodContacto", NamedTable::contact(), G::Refused, txt::ContactoInexistente,
             D::Refused, txt::ExistemCondominiosComEsteContacto, "entities::ContactLinks::link"),
-        ofKind(rel("TOcorrencia", "CodContacto", "idOcorrencia", NamedTable::contact(), G::Refused,
-                   txt::ContactoInexistente, D::Cleared, 0, "occurrences::OccurrenceRecord::save"),
-               "TipoContacto", "C", false),
+        storingNone(ofKind(rel("TOcorrencia", "CodContacto", "idOcorrencia", NamedTable::contact(), G::Refused,
+                               txt::ContactoInexistente, D::Cleared, 0, "occurrences::OccurrenceRecord::save"),
+                           "TipoContacto", "C", false),
+                    std::int64_t(0)),
         rel("TDespesa", "CodFornecedor", "CodDespesa", thirdParty, G::Refused, txt::TerceiroInexistente, D::Refused,
             txt::ExistemDespesasOuReceitasComEste, "expenses::ExpenseSave::grava"),
         rel("TOcorrencia", "CodFornecedor", "idOcorrencia", thirdParty, G::Refused, txt::TerceiroInexistente,
             D::Refused, txt::ExistemOcorrenciasOuEquipamentosComEste, "occurrences::OccurrenceRecord::save"),
-        rel("TEquipamento", "CodFornecedor", "CodEquipamento", thirdParty, G::StoredAsNone, 0, D::Refused,
-            txt::ExistemOcorrenciasOuEquipamentosComEste, "occurrences::EquipmentRecord::save"),
+        // An item without a third party or a type holds 0, as one whose name
+        // is not found is stored.
+        storingNone(rel("TEquipamento", "CodFornecedor", "CodEquipamento", thirdParty, G::StoredAsNone, 0, D::Refused,
+                        txt::ExistemOcorrenciasOuEquipamentosComEste, "occurrences::EquipmentRecord::save"),
+                    std::int64_t(0)),
         // A contact needs its type: a new one naming a gone type is refused
         // as one without a type.
         rel("TContacto", "CodTipo", "CodContacto", NamedTable::entityType(), G::Refused,
@@ -108,18 +114,19 @@ std::vector<Relation> declared()
                         D::Refused, txt::ExistemTerceirosComEsteTipoAssociado, "entities::ThirdPartyRecord::save"),
                     std::int64_t(0)),
         rel("TSeguro", "CodCompanhia", "CodSeguro", NamedTable::insurer(), G::Refused,
-            txt::CompanhiaDeSegurosInexistente, D::Refused, txt::ExistemSegurosAssociadosAEstaCompanhia,
+            txt::RegistoInexistente, D::Refused, txt::ExistemSegurosAssociadosAEstaCompanhia,
             "budgets::Policies::save"),
         // A fraction's individual policy is an insurance of the company too.
         rel("TFraccao", "CodCompanhia", "CodFraccao", NamedTable::insurer(), G::Refused, txt::RegistoInexistente,
             D::Refused, txt::ExistemSegurosAssociadosAEstaCompanhia, "condominiums::FractionRecord::save"),
         rel("TDespesa", "CodRubrica", "CodDespesa", heading, G::Refused, txt::RubricaInexistente, D::Refused,
             txt::ExistemDespesasOuReceitasComEsta_10947, "expenses::ExpenseSave::grava"),
-        // Sub-headings come only from the data of older versions.
+        // Sub-headings come only from the data of older versions, imported
+        // whole: no writer of this program stores one.
         rel("TSubRubrica", "CodRubrica", "CodSubRubrica", heading, G::Refused, txt::RubricaInexistente, D::Refused,
-            txt::ExistemSubrubricasComEstaRubrica, "legacy::import"),
+            txt::ExistemSubrubricasComEstaRubrica, ""),
         rel("TOrcRubrica", "CodRubrica", "CodOrcRubrica", heading, G::Refused, txt::RubricaInexistente, D::Refused,
-            txt::ExistemOrcamentosComEstaRubricaAssociada, "budgets::BudgetHeadings::save"),
+            txt::ExistemOrcamentosComEstaRubricaAssociada, "budgets::gravarRubrica"),
         // A movement keeps its heading for the statements and totals that
         // group by it: the heading's deletion is refused while one names it.
         rel("contas.TMovimentos", "nidRubrica", "nid", heading, G::StoredAsNone, 0, D::Refused,
@@ -144,15 +151,16 @@ std::vector<Relation> declared()
         rel("TOcorrencia", "idTipoIntervencao", "idOcorrencia", interventionTypes(), G::Refused,
             txt::TipoDeIntervencaoInexistente, D::Refused, txt::ExistemOcorrenciasComEsteTipoAssociado,
             "occurrences::OccurrenceRecord::save"),
-        rel("TEquipamento", "idTipoEquipamento", "CodEquipamento", equipmentTypes(), G::StoredAsNone, 0, D::Refused,
-            txt::ExistemEquipamentosComEsteTipoAssociado, "occurrences::EquipmentRecord::save"),
+        storingNone(rel("TEquipamento", "idTipoEquipamento", "CodEquipamento", equipmentTypes(), G::StoredAsNone, 0,
+                        D::Refused, txt::ExistemEquipamentosComEsteTipoAssociado, "occurrences::EquipmentRecord::save"),
+                    std::int64_t(0)),
         rel("TAgenda", "CodAccao", "CodAgenda", NamedTable::action(), G::Refused, txt::AccaoInexistente, D::Refused,
-            txt::ExistemMarcacoesNaAgendaComEsta, "occurrences::AgendaTaskRecord::save"),
+            txt::ExistemMarcacoesNaAgendaComEsta, "occurrences::TaskRecord::save"),
         // A user is named as the one responsible or the one who wrote an
         // occurrence: nothing else needs the name, so his deletion leaves
         // them without one, and a new code of his is carried to them.
         rel("TAgenda", "CodGestor", "CodAgenda", user, G::StoredAsNone, 0, D::Cleared, 0,
-            "occurrences::AgendaTaskRecord::save"),
+            "occurrences::TaskRecord::save"),
         storingNone(rel("TCondominio", "CodGestor", "CodCondominio", user, G::StoredAsNone, 0, D::Cleared, 0,
                         "condominiums::CondominiumRecord::save"),
                     QStringLiteral("0")),

@@ -41,7 +41,8 @@ struct Relation {
     QString kindColumn{};
     QString kindValue{};
     bool kindIs = true;
-    // The writer that stores the column, as the walking test names it.
+    // The writer that stores the column, as the walking test names it;
+    // empty where only data imported from an older version holds it.
     QString writer{};
     // What the column holds for none, where its writers store more than a
     // null, a 0 or a blank (a condominium without a manager holds "0").

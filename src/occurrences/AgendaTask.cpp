@@ -187,27 +187,24 @@ records::Result TaskRecord::save(Session& session, records::Mode mode, const Tas
     };
     // The rows the task names are held in the one order: its condominium
     // first, then (once its own row is held) its action and its user, each
-    // for its key, so that their deletions wait for the save. One deleted
-    // meanwhile is found gone here: the action refuses the save, a
-    // condominium or a user gone is stored as none, as one not found is.
-    return records::writeRow(session, FILE_LOCAL::kTaskTable, mode, form.codAgenda, columns,
-                             {.first =
-                                  [&form](db::Database& db) {
-                                      if (const QString code = condominiumCode(form.condominio); !code.isEmpty())
-                                          records::holdCondominium(db, code);
-                                      return records::FirstAnswer();
-                                  },
-                              // Checked again under the transaction: the action may have been
-                              // deleted by another workstation since the box was left.
-                              .check = [&form](db::Database& db) {
-                                  if (const records::Refusal r = validate(db, form))
-                                      return r;
-                                  if (!records::holdNamed(db, records::NamedTable::action(), form.codAccao))
-                                      return records::Refusal(txt::AccaoInexistente, TaskField::Accao);
-                                  if (!records::holdNamed(db, records::NamedTable::user(), form.gestor.trimmed()))
-                                      form.gestor.clear();
-                                  return records::Refusal();
-                              }});
+    // for its key, as the writer holds the columns it writes, so that their
+    // deletions wait for the save. One deleted meanwhile is found gone
+    // there: the action refuses the save (on its box), a condominium or a
+    // user gone is stored as none, as one not found is.
+    records::Result result =
+        records::writeRow(session, FILE_LOCAL::kTaskTable, mode, form.codAgenda, columns,
+                          {.first =
+                               [&form](db::Database& db) {
+                                   if (const QString code = condominiumCode(form.condominio); !code.isEmpty())
+                                       records::holdCondominium(db, code);
+                                   return records::FirstAnswer();
+                               },
+                           // Checked again under the transaction: the action may have been
+                           // deleted by another workstation since the box was left.
+                           .check = [&form](db::Database& db) { return validate(db, form); }});
+    if (result.outcome == records::Result::Outcome::Missing && result.refusal.textId == txt::AccaoInexistente)
+        return records::Result::refused({txt::AccaoInexistente, TaskField::Accao});
+    return result;
 }
 
 records::Result TaskRecord::remove(Session& session, std::int64_t codAgenda)

@@ -3,7 +3,6 @@
 #include "core/Dates.h"
 #include "core/EstadoCondominio.h"
 #include "core/Formats.h"
-#include "core/HeldRows.h"
 #include "core/RecordColumns.h"
 #include "core/LookupRecord.h"
 #include "core/RecordWriter.h"
@@ -12,8 +11,6 @@
 #include "core/db/RowWrite.h"
 #include "occurrences/Types.h"
 #include "occurrences/AgendaTask.h"
-
-#include <functional>
 
 namespace lumiro::occurrences {
 
@@ -47,17 +44,6 @@ const records::RecordWriter<EquipmentForm>& equipmentWriter()
                                                          .writersTakeTurns = true},
                                                         columns());
     return w;
-}
-
-// The key of a row the item names, held for its key (the row's deletion
-// waits for the save); a row gone meanwhile gives way to the key its box's
-// text names now, none when it names none, as a row not found is stored.
-std::int64_t heldKey(db::Database& db, const records::NamedTable& table, std::int64_t key,
-                     const std::function<std::int64_t(std::int64_t gone)>& named)
-{
-    while (key != 0 && !records::holdNamed(db, table, key))
-        key = named(key);
-    return key;
 }
 
 bool namedAmong(const QString& text, const QStringList& names)
@@ -199,22 +185,12 @@ records::Refusal EquipmentRecord::validate(db::Database& db, records::Mode mode,
 records::Result EquipmentRecord::save(Session& session, records::Mode mode, const EquipmentForm& shown)
 {
     // Checked again under the transaction: another workstation may have
-    // stored the code since. The checks complete the form that is written.
+    // stored the code since. The checks complete the form that is written;
+    // the writer then holds the third party and the type it names, and
+    // stores one gone meanwhile as none, as one not found is stored.
     EquipmentForm form = shown;
     return equipmentWriter().save(session, mode, form, form.codigo.trimmed(),
-                         {.check =
-                              [&](db::Database& db) {
-                                  if (const records::Refusal r = validate(db, mode, form))
-                                      return r;
-                                  // The third party and the type held in the one order.
-                                  form.codFornecedor = heldKey(db, records::NamedTable::thirdParty(), form.codFornecedor,
-                                                               [&](std::int64_t gone) {
-                                                                   return supplierKey(db, gone, form.fornecedor);
-                                                               });
-                                  form.idTipo = heldKey(db, namedTypes(tiposEquipamento()), form.idTipo,
-                                                        [&](std::int64_t gone) { return typeKey(db, gone, form.tipo); });
-                                  return records::Refusal();
-                              },
+                         {.check = [&](db::Database& db) { return validate(db, mode, form); },
                           .more =
                               [&form](db::Database& db, db::Columns& values) {
                                   values.emplace_back(QStringLiteral("CodCondominio"),

@@ -3,7 +3,6 @@
 #include "core/CondominiumChoice.h"
 #include "core/Dates.h"
 #include "core/Formats.h"
-#include "core/HeldRows.h"
 #include "core/ListQuery.h"
 #include "core/LookupRecord.h"
 #include "core/RecordWriter.h"
@@ -56,24 +55,22 @@ bool filled(const QString& box)
     return !typedDigits(box).isEmpty();
 }
 
-// The rows the validated form names held for their key, in the one order;
-// one gone meanwhile refuses the save with its box's "does not exist" text.
-records::Refusal holdNamedRows(db::Database& db, const OccurrenceForm& form)
+// A row a box names found gone when the save holds it: refused on its box,
+// as the checks refuse it when it was gone before.
+records::Result onItsBox(records::Result result)
 {
     using F = OccurrenceField;
-    const records::NamedTable reporter =
-        form.reporter == Reporter::Payer ? records::NamedTable::payer() : records::NamedTable::contact();
-    if (!records::holdNamed(db, reporter, form.codContacto))
-        return {OccurrenceRecord::unknownText(form.reporter), F::Contacto};
-    if (!records::holdNamed(db, records::NamedTable::thirdParty(), form.codFornecedor))
-        return {txt::TerceiroInexistente, F::Fornecedor};
-    if (!records::holdNamed(db, records::NamedTable::equipment(), form.codEquipamento))
-        return {txt::EquipamentoInexistente, F::Equipamento};
-    if (!records::holdNamed(db, namedTypes(tiposOcorrencia()), form.idTipo))
-        return {txt::OcorrenciaInexistente, F::Tipo};
-    if (!records::holdNamed(db, namedTypes(tiposIntervencao()), form.idTipoIntervencao))
-        return {txt::TipoDeIntervencaoInexistente, F::TipoIntervencao};
-    return {};
+    if (result.outcome != records::Result::Outcome::Missing)
+        return result;
+    static const std::pair<int, F> boxes[] = {
+        {txt::CondominoInexistente, F::Contacto},   {txt::ContactoInexistente, F::Contacto},
+        {txt::TerceiroInexistente, F::Fornecedor},  {txt::EquipamentoInexistente, F::Equipamento},
+        {txt::OcorrenciaInexistente, F::Tipo},      {txt::TipoDeIntervencaoInexistente, F::TipoIntervencao},
+    };
+    for (const auto& [text, field] : boxes)
+        if (result.refusal.textId == text)
+            return records::Result::refused({text, field});
+    return result;
 }
 
 const records::RowTable kOccurrenceTable{OccurrenceRecord::rightsKey(), QStringLiteral("TOcorrencia"),
@@ -366,16 +363,12 @@ records::Result OccurrenceRecord::save(Session& session, records::Mode mode, con
         return values;
     };
     // Checked again under the transaction: a row named may be gone since.
-    // The rows the boxes name are then held for their key, in the one order
-    // (the reporter, the third party, the equipment, the types): a deletion
-    // of one waits for this save and then finds the occurrence naming it,
-    // and a deletion that came first leaves the row gone here.
-    return records::writeRow(session, kOccurrenceTable, mode, occurrenceKey(form.numero), columns,
-                             {.check = [&form](db::Database& db) {
-                                 if (const records::Refusal r = validate(db, form))
-                                     return r;
-                                 return holdNamedRows(db, form);
-                             }});
+    // The writer then holds the rows the columns name, as the relations
+    // declare them: a deletion of one waits for this save and then finds
+    // the occurrence naming it, and a deletion that came first leaves the
+    // row gone here.
+    return onItsBox(records::writeRow(session, kOccurrenceTable, mode, occurrenceKey(form.numero), columns,
+                                      {.check = [&form](db::Database& db) { return validate(db, form); }}));
 }
 
 records::Result OccurrenceRecord::remove(Session& session, const QString& numero)

@@ -35,6 +35,10 @@ struct RelationCase {
     // The write of a row naming `named` (an insert or a change), through the
     // writer; its answer (support/RaceTable.h).
     std::function<QString(Session&, int n, const db::Value& named)> write;
+    // The named kind's table, where the column names rows of more than one
+    // kind (an occurrence's reporter: a payer or a contact); empty: the
+    // relation's one kind.
+    QString names{};
 };
 
 std::vector<KindCase>& kindCases();

@@ -80,11 +80,16 @@ const test::relations::Register kinds(
                                   .insert(s.db(), QStringLiteral("CodConta")));
          },
          [](Session& s, const db::Value& k) { return answerOf(banking::Accounts::remove(s, k.toInt())); }},
+        // An item of a condominium of its own ("Q" and the round), as the
+        // occurrences that name it are of its condominium.
         {QStringLiteral("TEquipamento"),
          [](Session& s, int n) {
              const QString code = QStringLiteral("EQ%1").arg(n);
+             const QString condominium = QStringLiteral("Q%1").arg(n % 1000, 3, 10, QLatin1Char('0'));
+             test::addCondominium(s.db(), condominium, QStringLiteral("Equipamentos %1").arg(n));
              test::RowBuilder(QStringLiteral("TEquipamento"))
                  .set(QStringLiteral("CodEquipamento"), code)
+                 .set(QStringLiteral("CodCondominio"), condominium)
                  .set(QStringLiteral("Descricao"), QStringLiteral("Elevador %1").arg(n))
                  .insert(s.db());
              return db::Value(code);
@@ -97,6 +102,13 @@ const test::relations::Register kinds(
          },
          [](Session& s, const db::Value& k) { return answerOf(shell::UserRecord::remove(s, k.toText())); }},
     },
-    {});
+    // A sub-heading is only ever imported with the data of an older
+    // version: stored here as the import leaves it, for its heading's
+    // deletion.
+    {{QStringLiteral("TSubRubrica"), QStringLiteral("CodRubrica"), QString(), {},
+      [](Session& s, int, const db::Value& heading) {
+          test::RowBuilder(QStringLiteral("TSubRubrica")).set(QStringLiteral("CodRubrica"), heading).insert(s.db());
+          return test::races::kDone;
+      }}});
 
 } // namespace

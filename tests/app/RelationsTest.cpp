@@ -3,7 +3,8 @@
 // the write, while it was written (another workstation, at the same moment)
 // or after it; the deletion of a named row is refused or clears the name by
 // the relation's rule. A declared relation without a writer to drive it, or
-// a value kept unique without one, fails.
+// a value kept unique without one, fails; a relation only imported data
+// holds (no writer of the program stores it) is walked for its deletion.
 #include "RelationCases.h"
 
 #include "core/Relations.h"
@@ -68,7 +69,7 @@ const RelationCase* caseOf(const Relation& r)
 {
     for (const RelationCase& c : relationCases())
         if (c.table.compare(r.table, Qt::CaseInsensitive) == 0 && c.column.compare(r.column, Qt::CaseInsensitive) == 0
-            && c.writer == r.writer)
+            && c.writer == r.writer && (c.names.isEmpty() || c.names.compare(r.names.table, Qt::CaseInsensitive) == 0))
             return &c;
     return nullptr;
 }
@@ -137,13 +138,15 @@ std::set<QString> refusalsOf(const Relation& r)
 }
 
 // Each declared relation with its writer and its kind, in the order
-// declared (those without are the first test's faults).
-void forEachRelation(const std::function<void(const Relation&, const RelationCase&, const KindCase&)>& f)
+// declared (those without are the first test's faults); with `written`, only
+// those a writer of the program stores (not only imported data).
+void forEachRelation(const std::function<void(const Relation&, const RelationCase&, const KindCase&)>& f,
+                     bool written = true)
 {
     for (const Relation& r : records::relations()) {
         const RelationCase* c = caseOf(r);
         const KindCase* k = kindOf(r);
-        if (!c || !k)
+        if (!c || !k || (written && r.writer.isEmpty()))
             continue;
         SCOPED_TRACE(what(r).toStdString());
         f(r, *c, *k);
@@ -220,7 +223,7 @@ TEST_P(RelationsTest, TheDeletionOfANamedRow)
             EXPECT_EQ(naming(db(), r, named), 0);
         }
         EXPECT_EQ(namingAMissingRow(db(), r, named.isText()), 0);
-    });
+    }, false);
 }
 
 // The write and the deletion at the same moment, on two workstations, each

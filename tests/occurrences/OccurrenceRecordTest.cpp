@@ -1,12 +1,16 @@
 // The occurrence record on both engines: the save's checks in order, the
 // keys of the named boxes (the row chosen, not the first of its name; a
 // row gone refuses the save), the reporter no longer of the condominium,
-// the number of a new occurrence, and the list's filter and orders.
+// the reporter or the writer deleted, the number of a new occurrence, and
+// the list's filter and orders.
 #include "core/Formats.h"
 #include "core/ListBlocks.h"
 #include "core/TextIds.h"
+#include "entities/Contacts.h"
+#include "entities/Payers.h"
 #include "occurrences/OccurrenceList.h"
 #include "occurrences/OccurrenceRecord.h"
+#include "shell/Users.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
@@ -284,6 +288,63 @@ TEST_P(OccurrenceRecordTest, AContactIsStoredByKeyAndALostOneWarnsOnLoading)
     EXPECT_EQ(shown.reporter, Reporter::Contact);
     EXPECT_EQ(shown.loadWarning, txt::ContactoInexistente);
     EXPECT_TRUE(shown.contacto.isEmpty());
+}
+
+// The deletion of the payer or contact who reported an occurrence, or of
+// the user who wrote it, leaves the occurrence without the name: loaded, its
+// box is empty, as for a reporter no longer found (a contact warns).
+TEST_P(OccurrenceRecordTest, ADeletedReporterOrWriterLeavesTheOccurrenceWithoutThem)
+{
+    test::setRights(db(), QStringLiteral("01"), entities::PayerRecord::rightsKey(), 1, 1, 1, 1);
+    test::setRights(db(), QStringLiteral("01"), entities::ContactRecord::rightsKey(), 1, 1, 1, 1);
+    test::addUser(db(), QStringLiteral("02"), QStringLiteral("Ana"), 1);
+    test::setRights(db(), QStringLiteral("02"), OccurrenceRecord::rightsKey(), 1, 1, 1, 1);
+    const std::int64_t porteiro = test::RowBuilder(QStringLiteral("TContacto"))
+                                      .set(QStringLiteral("Nome"), "Porteiro")
+                                      .insert(db(), QStringLiteral("CodContacto"));
+    struct Case {
+        const char* name;
+        Reporter reporter;
+        const char* writer;
+        std::function<records::Result()> deletion;
+        const char* contacto;
+        int warning;
+        const char* utilizador;
+    };
+    const Case cases[] = {
+        {"the user who wrote it", Reporter::Payer, "02",
+         [&] { return shell::UserRecord::remove(session(), QStringLiteral("02")); }, "Marta Reis", 0, ""},
+        {"a payer who left the condominium", Reporter::Payer, "01",
+         [&] {
+             db().exec(QStringLiteral("UPDATE TFraccao SET CodProprietario = 0 WHERE CodProprietario = ?"), {marta1_});
+             return entities::PayerRecord::remove(session(), marta1_);
+         },
+         "", 0, "Rui"},
+        {"a contact", Reporter::Contact, "01", [&] { return entities::ContactRecord::remove(session(), porteiro); }, "",
+         txt::ContactoInexistente, "Rui"},
+    };
+    for (const Case& c : cases) {
+        OccurrenceForm f = occurrence();
+        if (c.reporter == Reporter::Contact) {
+            f.reporter = Reporter::Contact;
+            f.codContacto = porteiro;
+            f.contacto = QStringLiteral("Porteiro");
+        }
+        session().userCode = QString::fromLatin1(c.writer);
+        const records::Result saved = OccurrenceRecord::save(session(), Mode::Insert, f);
+        session().userCode = QStringLiteral("01");
+        ASSERT_TRUE(saved.isDone()) << c.name;
+        EXPECT_TRUE(c.deletion().isDone()) << c.name;
+        const OccurrenceForm shown = *OccurrenceRecord::read(db(), saved.key.toLongLong());
+        EXPECT_EQ(shown.reporter, c.reporter) << c.name;
+        EXPECT_EQ(shown.contacto, QString::fromUtf8(c.contacto)) << c.name;
+        EXPECT_EQ(shown.codContacto == 0, shown.contacto.isEmpty()) << c.name;
+        EXPECT_EQ(shown.loadWarning, c.warning) << c.name;
+        EXPECT_EQ(shown.utilizador, QString::fromUtf8(c.utilizador)) << c.name;
+        const db::Row stored = row(saved.key);
+        EXPECT_EQ(stored.integer(u"CodContacto") == 0, shown.contacto.isEmpty()) << c.name;
+        EXPECT_EQ(stored.text(u"CodUtilizador").trimmed().isEmpty(), shown.utilizador.isEmpty()) << c.name;
+    }
 }
 
 TEST_P(OccurrenceRecordTest, TheListFiltersByBoundValuesAndOrdersTheOpenOnesFirst)
