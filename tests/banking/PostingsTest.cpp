@@ -37,6 +37,19 @@ std::array<bool, kPostingForms> only(int index)
     return a;
 }
 
+// A generation into `conta` dated kDiaLanc, described "Depósito" in a
+// single movement and automatically by document otherwise.
+PostingRequest depositInto(PostingMode mode, std::int64_t conta)
+{
+    PostingRequest r;
+    r.modo = mode;
+    r.conta = conta;
+    r.descricaoAutomatica = mode != PostingMode::Unico;
+    r.descricao = QStringLiteral("Depósito");
+    r.dataUnico = r.dataIndividual = kDiaLanc;
+    return r;
+}
+
 QStringList kindsAndNumbers(const std::vector<PostingRow>& rows)
 {
     QStringList out;
@@ -259,12 +272,7 @@ TEST_P(PostingsTest, TwoWorkstationsPostingTheSameDocuments)
         SCOPED_TRACE(int(mode));
         db().exec(QStringLiteral("DELETE FROM contas.TMovimentosDocumentos"));
         db().exec(QStringLiteral("DELETE FROM contas.TMovimentos"));
-        PostingRequest r;
-        r.modo = mode;
-        r.conta = conta;
-        r.descricaoAutomatica = mode != PostingMode::Unico;
-        r.descricao = QStringLiteral("Depósito");
-        r.dataUnico = r.dataIndividual = kDiaLanc;
+        const PostingRequest r = depositInto(mode, conta);
         auto a = test::workstation(folder(), QStringLiteral("U1"));
         auto b = test::workstation(folder(), QStringLiteral("U1"));
         auto post = [&](Session& s) { return PostingGeneration::gera(s, r, rows); };
@@ -316,12 +324,7 @@ TEST_P(PostingsTest, ADocumentDeletedSinceTheListWasReadIsLeftOut)
             for (const Gone& g : c.deleted)
                 db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(g.table)));
 
-            PostingRequest r;
-            r.modo = mode;
-            r.conta = conta;
-            r.descricaoAutomatica = mode != PostingMode::Unico;
-            r.descricao = QStringLiteral("Depósito");
-            r.dataUnico = r.dataIndividual = kDiaLanc;
+            const PostingRequest r = depositInto(mode, conta);
             const Outcome o = PostingGeneration::gera(session(), r, rows);
             EXPECT_TRUE(o.ok) << o.message.toStdString();
             EXPECT_EQ(o.message, texto(txt::InsercaoDeMovimentosEfectuadaComSucesso));
