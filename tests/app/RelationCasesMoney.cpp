@@ -155,7 +155,7 @@ void givenExpense(Session& s, int n)
 }
 
 // An expense of 90,00 paid by cheque from the round's account, naming the
-// round's rows but the one `names` changes.
+// round's rows but the one of its relation, `named`.
 std::function<QString(Session&, int, const db::Value&)> saveExpense(std::int64_t ExpenseRows::*named)
 {
     return [named](Session& s, int n, const db::Value& key) {
