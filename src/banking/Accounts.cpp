@@ -143,15 +143,26 @@ records::Refusal Accounts::check(db::Database& db, const AccountForm& f)
 
 records::Result Accounts::save(Session& session, const AccountForm& f, records::Mode mode)
 {
+    // The type is written by the key its name has under the save's checks;
+    // the writer holds it for that key with the rows the account names, so
+    // a type deleted since the window read it, or since the checks, is
+    // refused as gone, never stored as none.
+    std::int64_t tipo = 0;
     return accountWriter().save(
         session, mode, f, f.codigo.trimmed().toLongLong(),
-        {.check = [&f](db::Database& db) { return check(db, f); },
+        {.check =
+             [&f, &tipo](db::Database& db) {
+                 const records::Refusal refusal = check(db, f);
+                 if (refusal.textId == txt::DadosInvalidos)
+                     return records::Refusal(txt::TipoDeContaInexistente, AccountField::TipoConta);
+                 tipo = tipoDeNome(db, f.tipoConta);
+                 return refusal;
+             },
          .more =
-             [&f](db::Database& db, db::Columns& values) {
-                 // The type is written by the key its name has when saved.
+             [&tipo](db::Database&, db::Columns& values) {
                  for (auto& [column, value] : values)
                      if (column == QLatin1String("CodTipoConta"))
-                         value = tipoDeNome(db, f.tipoConta);
+                         value = tipo;
              }});
 }
 

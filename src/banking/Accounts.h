@@ -67,7 +67,10 @@ public:
     static records::Refusal check(db::Database& db, const AccountForm& form);
     // Checks and writes the account in one transaction: a new row, or the
     // row of form.codigo (missing: 11904). Done with the account's key. The
-    // user needs the mode's right on "Conta".
+    // checks run again under the accounts' turn, so that two workstations
+    // never store one bank and number (10327); a type deleted meanwhile is
+    // refused ("Tipo de conta inexistente!"). The user needs the mode's
+    // right on "Conta".
     static records::Result save(Session& session, const AccountForm& form, records::Mode mode);
     // Deletes an account: refused while a condominium is linked to it
     // (10937), while it has movements, whose history would be orphaned, and

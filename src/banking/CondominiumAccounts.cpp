@@ -119,13 +119,12 @@ LinkOutcome CondominiumAccounts::liga(Session& session, const QString& codCondom
             return db::Columns{{QStringLiteral("CodConta"), codConta}, {QStringLiteral("ContaPrincipal"), false}};
         },
         {// The condominium's row: two workstations linking accounts to it
-         // take turns. The account is held for its key, so that it cannot be
-         // deleted meanwhile.
+         // take turns. The writer holds the account for its key
+         // (core/Relations.h), so that it cannot be deleted meanwhile; one
+         // deleted since it was chosen is refused as gone.
          .first = [&](db::Database& db) { return records::holdCondominiumFirst(db, code); },
          .check =
              [&](db::Database& db) {
-                 if (!records::holdNamed(db, records::NamedTable::account(), db::Value(codConta)))
-                     return records::Refusal(txt::ContaInexistente);
                  return db.scalar(QStringLiteral("SELECT CodContaCondom FROM TContaCondom WHERE CodCondominio = ? "
                                                  "AND CodConta = ?"),
                                   {code, codConta})

@@ -6,7 +6,6 @@
 #include "banking/Transfer.h"
 #include "core/Dates.h"
 #include "core/Formats.h"
-#include "core/HeldRows.h"
 #include "core/RecordColumns.h"
 #include "core/RecordWriter.h"
 #include "core/TextIds.h"
@@ -184,17 +183,12 @@ records::Result MovementRecord::save(Session& session, std::optional<std::int64_
                                ? records::Refusal()
                                : records::Refusal(txt::PorFavorInsiraUmaDataValida_11757, MovementField::DtValor);
             }
-            if (const records::Refusal r = boxRefusal(f))
-                return r;
-            // The heading by the key its name has now and the account, held
-            // for their key: a heading deleted meanwhile names none, as a
-            // name no heading has; an account deleted meanwhile is refused.
+            // The heading by the key its name has now; the writer holds it
+            // and the account for their key (core/Relations.h): a heading
+            // deleted meanwhile names none, as a name no heading has; an
+            // account deleted meanwhile is refused.
             nidRubrica = Choices::rubricaDeNome(db, f.rubrica).value_or(0);
-            if (!records::holdNamed(db, records::NamedTable::heading(), db::Value(nidRubrica)))
-                nidRubrica = 0;
-            if (conta == 0 || !records::holdNamed(db, records::NamedTable::account(), db::Value(conta)))
-                return records::Refusal(txt::ContaInexistente);
-            return records::Refusal();
+            return check(db, f, conta);
         }});
 }
 

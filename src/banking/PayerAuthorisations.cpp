@@ -50,17 +50,10 @@ records::Refusal holdCondominiumOf(db::Database& db, const QString& condominio)
                                                     : records::Refusal(txt::CondominioInexistente_10446);
 }
 
-// The payer an authorisation names, held for its key: one deleted meanwhile
-// is refused, and its deletion waits for the write.
-records::Refusal holdPayer(db::Database& db, std::int64_t codPagador)
-{
-    return records::holdNamed(db, records::NamedTable::payer(), db::Value(codPagador))
-               ? records::Refusal()
-               : records::Refusal(txt::PagadorInexistente);
-}
-
 // A write's outcome as the window shows it: a refusal's warning (the
-// composed one, or its text), the row gone, or `done`.
+// composed one, or its text), the row gone, or `done`. The payer an
+// authorisation names (its key) is held by the writer (core/Relations.h):
+// one deleted meanwhile is refused with its own warning.
 AdcOutcome outcomeOf(Session& session, const records::Result& result, int missingText, AdcOutcome done)
 {
     switch (result.outcome) {
@@ -69,6 +62,8 @@ AdcOutcome outcomeOf(Session& session, const records::Result& result, int missin
         return {false, result.refusal.message.isEmpty() ? session.text(result.refusal.textId) : result.refusal.message,
                 MessageKind::Warning};
     case records::Result::Outcome::Missing:
+        if (result.refusal.textId == txt::PagadorInexistente)
+            return {false, session.text(txt::PagadorInexistente), MessageKind::Warning};
         return {false, texto(missingText, session.languageOffset), MessageKind::Error};
     }
     return done;
@@ -168,8 +163,7 @@ AdcOutcome PayerAuthorisations::grava(Session& session, std::int64_t codPagador,
                      return gone;
                  return adc::existeNumero(db, e.condominio, numeroADC) ? numeroRepetido(numeroADC, condominioItem, offset)
                                                                        : records::Refusal();
-             },
-         .check = [&](db::Database& db) { return holdPayer(db, codPagador); }});
+             }});
     return outcomeOf(session, result, 0,
                      {true, texto(txt::FoiCriadaAADCN, offset) + QLatin1Char(' ') + numeroADC,
                       MessageKind::Information});
@@ -194,8 +188,7 @@ AdcOutcome PayerAuthorisations::altera(Session& session, std::int64_t codPagador
                  return numeroDeOutro(db, codPagador, e.condominio, numeroADC)
                             ? numeroRepetido(numeroADC, condominioItem, offset)
                             : records::Refusal();
-             },
-         .check = [&](db::Database& db) { return holdPayer(db, codPagador); }});
+             }});
     return outcomeOf(session, result, txt::NaoFoiPossivelAlterarAADC,
                      {true, texto(txt::ADCAlterada, offset), MessageKind::Information});
 }

@@ -33,6 +33,12 @@ std::optional<Result> holdAndCheck(DocumentContext& c, const Document& d, const 
         if (const FirstAnswer answer = holdNamedColumns(c.db, steps.table, named); answer.gone)
             return Result::missing(answer.refusal.textId);
     }
+    if (steps.postsTo) {
+        db::Columns movement{{QStringLiteral("nidConta"), steps.postsTo(c)}};
+        if (const FirstAnswer answer = holdNamedColumns(c.db, QStringLiteral("contas.TMovimentos"), movement);
+            answer.gone)
+            return Result::missing(answer.refusal.textId);
+    }
     if (steps.check)
         if (const Refusal r = steps.check(c))
             return Result::refused(r);

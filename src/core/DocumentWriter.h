@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -89,6 +90,10 @@ struct DocumentSteps {
     // text. None: the document names none.
     QString table{};
     std::function<db::Columns(DocumentContext&)> names{};
+    // The account the document's bank movement is posted to (0: none), held
+    // after them as the movement names it (contas.TMovimentos.nidConta):
+    // gone, the write ends as missing with that relation's text.
+    std::function<std::int64_t(DocumentContext&)> postsTo{};
     // Every check of the window again, under the locks.
     std::function<Refusal(DocumentContext&)> check{};
     // The numbering and the rows. Its answer is the key the result carries.

@@ -146,7 +146,15 @@ Result writeRow(Session& session, const RowTable& table, Mode mode, const RowKey
     const db::Value newKey = typedKey && table.keyChanges ? *typedKey : key.value;
     if (const Refusal r = uniqueTaken(db, table, mode, key, newKey, values))
         return Result::refused(r);
-    if (const FirstAnswer answer = holdNamedColumns(db, table.table, values); answer.gone)
+    // A key that names a row of another kind (an authorisation is keyed by
+    // its payer) is held with the row's other named columns.
+    const bool keyAmongValues = columnValue(values, table.keyColumn) != nullptr;
+    if (!keyAmongValues)
+        values.emplace_back(table.keyColumn, newKey);
+    const FirstAnswer answer = holdNamedColumns(db, table.table, values);
+    if (!keyAmongValues)
+        values.pop_back();
+    if (answer.gone)
         return Result::missing(answer.refusal.textId);
     db::Value written = key.value;
     if (mode == Mode::Insert) {

@@ -76,7 +76,7 @@ std::vector<Relation> declared()
         rel("TFraccao", "CodInquilino", "CodFraccao", payer, G::Refused, txt::RegistoInexistente, D::Refused,
             txt::ExistemFraccoesComEstePagadorAssociado, "condominiums::FractionRecord::save"),
         rel("TAdcsPagadores", "IdEntidade", "IdEntidade", payer, G::Refused, txt::PagadorInexistente, D::Refused,
-            txt::ExistemAutorizacoesDeDebitoDirectoCom, "banking::PayerAuthorisations::save"),
+            txt::ExistemAutorizacoesDeDebitoDirectoCom, "banking::PayerAuthorisations::grava"),
         // An occurrence names no reporter with 0.
         storingNone(ofKind(rel("TOcorrencia", "CodContacto", "idOcorrencia", payer, G::Refused,
                                txt::CondominoInexistente, D::Cleared, 0, "occurrences::OccurrenceRecord::save"),
@@ -129,10 +129,13 @@ std::vector<Relation> declared()
             txt::ExistemOrcamentosComEstaRubricaAssociada, "budgets::gravarRubrica"),
         // A movement keeps its heading for the statements and totals that
         // group by it: the heading's deletion is refused while one names it.
-        rel("contas.TMovimentos", "nidRubrica", "nid", heading, G::StoredAsNone, 0, D::Refused,
-            txt::ExistemMovimentosBancariosComEstaRubrica, "banking::MovementRecord::save"),
+        // A movement without one holds 0, as its writers store a name that
+        // no heading has.
+        storingNone(rel("contas.TMovimentos", "nidRubrica", "nid", heading, G::StoredAsNone, 0, D::Refused,
+                        txt::ExistemMovimentosBancariosComEstaRubrica, "banking::MovementRecord::save"),
+                    db::Value(0)),
         rel("TContaCondom", "CodConta", "CodContaCondom", account, G::Refused, txt::ContaInexistente, D::Refused,
-            txt::ExistemCondominiosComEstaContaAssociada, "banking::CondominiumAccounts::link"),
+            txt::ExistemCondominiosComEstaContaAssociada, "banking::CondominiumAccounts::liga"),
         rel("contas.TMovimentos", "nidConta", "nid", account, G::Refused, txt::ContaInexistente, D::Refused,
             txt::ExistemMovimentosBancariosNestaConta, "banking::MovementRecord::save"),
         rel("TDespesa", "CodContaBancaria", "CodDespesa", account, G::Refused, txt::ContaInexistente, D::Refused,
@@ -264,7 +267,7 @@ const std::vector<UniqueValue>& uniqueValues()
          QStringLiteral("condominiums::CondominiumRecord::save")},
         {QStringLiteral("TCondominio"), {QStringLiteral("Nome")}, txt::NomeJaExistenteNaoEPermitido,
          QStringLiteral("condominiums::CondominiumRecord::save")},
-        {QStringLiteral("contas.TConta"), {QStringLiteral("Banco"), QStringLiteral("NConta")},
+        {QStringLiteral("contas.TConta"), {QStringLiteral("Banco"), QStringLiteral("Conta")},
          txt::BancoENDeContaJa, QStringLiteral("banking::Accounts::save")},
         {QStringLiteral("TEquipamento"), {QStringLiteral("CodEquipamento")}, txt::EsteCodigoJaSeEncontraAssociado,
          QStringLiteral("occurrences::EquipmentRecord::save")},

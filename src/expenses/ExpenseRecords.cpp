@@ -187,16 +187,11 @@ std::optional<std::int64_t> alteraDocumento(db::Database& db, const QString& use
     return numero;
 }
 
-records::FirstAnswer holdNamedRows(db::Database& db, std::int64_t codFornecedor, std::int64_t codRubrica,
-                                   std::int64_t codConta)
+db::Columns namedRows(std::int64_t codFornecedor, std::int64_t codRubrica, std::int64_t codConta)
 {
-    if (!records::holdNamed(db, records::NamedTable::thirdParty(), db::Value(codFornecedor)))
-        return records::FirstAnswer::missing(txt::TerceiroInexistente);
-    if (!records::holdNamed(db, records::NamedTable::heading(), db::Value(codRubrica)))
-        return records::FirstAnswer::missing(txt::RubricaInexistente);
-    if (!records::holdNamed(db, records::NamedTable::account(), db::Value(codConta)))
-        return records::FirstAnswer::missing(txt::ContaInexistente);
-    return {};
+    return {{QStringLiteral("CodFornecedor"), codFornecedor},
+            {QStringLiteral("CodRubrica"), codRubrica},
+            {QStringLiteral("CodContaBancaria"), codConta}};
 }
 
 records::Result gravaNovoDocumento(Session& session, Documento& documento)
@@ -209,9 +204,10 @@ records::Result gravaNovoDocumento(Session& session, Documento& documento)
          .right = rights::Right::Inserir,
          .condominiums = {documento.codCondominio},
          .holdCounters = true},
-        {.hold =
-             [&](records::DocumentContext& c) {
-                 return holdNamedRows(c.db, documento.codFornecedor, documento.codRubrica, documento.codContaBancaria);
+        {.table = QStringLiteral("TDespesa"),
+         .names =
+             [&](records::DocumentContext&) {
+                 return namedRows(documento.codFornecedor, documento.codRubrica, documento.codContaBancaria);
              },
          .write = [&](records::DocumentContext& c) {
              const int numero =

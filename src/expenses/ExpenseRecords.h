@@ -116,18 +116,18 @@ void insereDocumento(db::Database& db, const QString& userCode, Documento& docum
 // stamped with `userCode`.
 std::optional<std::int64_t> alteraDocumento(db::Database& db, const QString& userCode, const Documento& documento);
 
-// The rows outside its condominium a document names, held for its write
-// (core/HeldRows.h) in their order: its third party, its heading and its
-// bank account (0: none). One deleted since the window chose it answers
-// its "does not exist" text ("Terceiro inexistente!", "Rubrica
-// inexistente!", "Conta inexistente!"), the write ending as missing.
-records::FirstAnswer holdNamedRows(db::Database& db, std::int64_t codFornecedor, std::int64_t codRubrica,
-                                   std::int64_t codConta);
+// The columns of a document that name rows outside its condominium: its
+// third party, its heading and its bank account (0: none). The document
+// writer holds them by the relations declared for them (core/Relations.h):
+// one deleted since the window chose it answers its "does not exist" text
+// ("Terceiro inexistente!", "Rubrica inexistente!", "Conta inexistente!"),
+// the write ending as missing.
+db::Columns namedRows(std::int64_t codFornecedor, std::int64_t codRubrica, std::int64_t codConta);
 
 // The same through the writer of numbered documents, with the numbering
 // protocol's log banner, once the user's insert right on "Despesa" is
 // checked, its condominium's row and counters row held, then the rows it
-// names (holdNamedRows). Done with the new
+// names (namedRows). Done with the new
 // document's key; refused without the right, missing when the condominium
 // is gone. An engine failure or a numbering refusal is thrown, nothing
 // written.

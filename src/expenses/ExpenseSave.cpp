@@ -374,11 +374,12 @@ ResultadoGravacao ExpenseSave::grava(Session& session, const PedidoGravacao& p, 
                                    txt::DocumentoInexistente}),
              // The log's switch is read once for the save's lines.
              .logSwitch = setup.writeLogs()},
-            {.hold =
-                 [&](records::DocumentContext& c) {
-                     // The third party, heading and account the window chose:
-                     // one deleted since is not named.
-                     return holdNamedRows(c.db, p.codFornecedor, p.codRubrica, p.formaPagamento ? p.codConta : 0);
+            {// The third party, heading and account the window chose: one
+             // deleted since is not named.
+             .table = QStringLiteral("TDespesa"),
+             .names =
+                 [&](records::DocumentContext&) {
+                     return namedRows(p.codFornecedor, p.codRubrica, p.formaPagamento ? p.codConta : 0);
                  },
              .check =
                  [&](records::DocumentContext& c) {

@@ -365,13 +365,16 @@ ResultadoPagamento PaymentRun::paga(Session& session, const PedidoPagamento& p)
     const auto hold = [&](records::DocumentContext& c) {
         guardados = leDocumentos(c.db, keys);
         zonas = leLinhas(c.db, keys);
-        // The account the run names, held for its key: one deleted since the
-        // window chose it refuses the run. (Its third party needs no hold:
-        // the documents held name it, and its deletion refuses while they do.)
-        if ((lanca || !semConta) && !records::holdNamed(c.db, records::NamedTable::account(), db::Value(p.codConta)))
-            return records::FirstAnswer::missing(txt::ContaInexistente);
         return records::FirstAnswer();
     };
+    // The account the run writes on its documents and the one its movement
+    // is posted to, held by the writer for their key: one deleted since the
+    // window chose it refuses the run. (Its third party needs no hold: the
+    // documents held name it, and its deletion refuses while they do.)
+    const auto names = [&](records::DocumentContext&) {
+        return db::Columns{{QStringLiteral("CodContaBancaria"), semConta ? 0 : p.codConta}};
+    };
+    const auto postsTo = [&](records::DocumentContext&) { return lanca ? p.codConta : std::int64_t(0); };
     const auto write = [&](records::DocumentContext& c) {
         db::Database& db = c.db;
         const WorkstationLog& log = c.log;
@@ -479,7 +482,8 @@ ResultadoPagamento PaymentRun::paga(Session& session, const PedidoPagamento& p)
     };
     try {
         const records::Result feito = records::writeDocument(
-            session, run, {.hold = hold, .write = [&](records::DocumentContext& c) {
+            session, run, {.hold = hold, .table = QStringLiteral("TDespesa"), .names = names, .postsTo = postsTo,
+                           .write = [&](records::DocumentContext& c) {
                                try {
                                    return write(c);
                                } catch (const DocumentoMudou&) {

@@ -223,11 +223,11 @@ records::Result CreditRecord::save(records::Mode mode, const Form& form)
                  // since it was chosen is gone.
                  if (!codFraccao.isEmpty() && !records::holdFraction(c.db, condominio_, codFraccao))
                      return records::FirstAnswer::missing(txt::FraccaoInexistente);
-                 if (!records::holdNamed(c.db, records::NamedTable::payer(), form.codPagador))
-                     return records::FirstAnswer::missing(txt::PagadorInexistente);
-                 return records::holdNamedOr(c.db, records::NamedTable::account(), {db::Value(conta)},
-                                             txt::ContaInexistente);
+                 return records::FirstAnswer();
              },
+         .table = QStringLiteral("TCredito"),
+         .names = [&](records::DocumentContext&) { return db::Columns{{QStringLiteral("CodPagador"), form.codPagador}}; },
+         .postsTo = [&](records::DocumentContext&) { return conta; },
          .check =
              [&](records::DocumentContext& c) -> records::Refusal {
                  // The payer by its key, as chosen (held: it is there).

@@ -297,9 +297,10 @@ Result NoticeRecord::save(Session& session, const QString& codCondominio, Mode m
                  // stored empty or named by the notice.
                  if (!fraccao.isEmpty() && !records::holdFraction(c.db, codCondominio, fraccao))
                      return records::FirstAnswer::missing(txt::FraccaoInexistente);
-                 return records::holdNamedOr(c.db, records::NamedTable::payer(), {db::Value(form.codPagador)},
-                                             txt::PagadorInexistente);
+                 return records::FirstAnswer();
              },
+         .table = QStringLiteral("TAviso"),
+         .names = [&](records::DocumentContext&) { return db::Columns{{QStringLiteral("CodPagador"), form.codPagador}}; },
          .check = [&](records::DocumentContext& c) { return validate(c.db, codCondominio, mode, form, session.languageOffset); },
          .write = [&](records::DocumentContext& c) {
              const Referencias refs = referencias(c.db, codCondominio, form);

@@ -176,15 +176,14 @@ records::Result ReceiptRecord::save(records::Mode, const Form& form)
     const bool lanca = formaLanca(form.forma);
     return records::writeDocument(
         *session_, recibo,
-        {.hold =
-             [&](records::DocumentContext& c) {
-                 // The payer given to a receipt without one, and the account
-                 // it posts to: one deleted meanwhile is told as gone.
-                 if (form.semPagador && !records::holdNamed(c.db, records::NamedTable::payer(), form.codPagador))
-                     return records::FirstAnswer::missing(txt::PagadorInexistente);
-                 return records::holdNamedOr(c.db, records::NamedTable::account(),
-                                             {db::Value(lanca ? form.codConta : 0)}, txt::ContaInexistente);
+        {// The payer given to a receipt without one, and the account it
+         // posts to: one deleted meanwhile is told as gone.
+         .table = QStringLiteral("TRecibo"),
+         .names =
+             [&](records::DocumentContext&) {
+                 return db::Columns{{QStringLiteral("CodPagador"), form.semPagador ? form.codPagador : 0}};
              },
+         .postsTo = [&](records::DocumentContext&) { return lanca ? form.codConta : std::int64_t(0); },
          .check =
              [&](records::DocumentContext& c) -> records::Refusal {
                  const db::Row& row = *c.row;

@@ -302,9 +302,9 @@ ResultadoRecibo ReceiptSave::grava(Session& session, const PedidoRecibo& p)
         {.hold =
              [&](records::DocumentContext& c) {
                  // The notices it pays, then the credits it uses, each in
-                 // code order; then its payer (whose bank details it may
-                 // store) and the account it posts to: one deleted meanwhile
-                 // is told as gone.
+                 // code order: one deleted meanwhile is told as gone. Its
+                 // payer and the account it posts to follow by the relations
+                 // declared for them.
                  std::vector<std::int64_t> avisos;
                  for (const AvisoAPagar& a : p.avisos)
                      avisos.push_back(a.codAviso);
@@ -321,12 +321,16 @@ ResultadoRecibo ReceiptSave::grava(Session& session, const PedidoRecibo& p)
                      if (!records::holdRow(c.db, records::HoldStep::CreditNote, QStringLiteral("TCredito"),
                                            QStringLiteral("CodCredito"), u, QStringLiteral("CodCredito")))
                          return records::FirstAnswer::missing(txt::CreditoInexistente);
-                 if (!records::holdNamed(c.db, records::NamedTable::payer(), p.codPagador,
-                                         p.associaConta ? records::NamedHold::Change : records::NamedHold::Key))
+                 // A payer whose bank details it stores is held for that
+                 // change, more than a row named is, and so by hand here.
+                 if (p.associaConta
+                     && !records::holdNamed(c.db, records::NamedTable::payer(), p.codPagador, records::NamedHold::Change))
                      return records::FirstAnswer::missing(txt::PagadorInexistente);
-                 return records::holdNamedOr(c.db, records::NamedTable::account(), {db::Value(lanca ? p.codConta : 0)},
-                                             txt::ContaInexistente);
+                 return records::FirstAnswer();
              },
+         .table = QStringLiteral("TRecibo"),
+         .names = [&](records::DocumentContext&) { return db::Columns{{QStringLiteral("CodPagador"), p.codPagador}}; },
+         .postsTo = [&](records::DocumentContext&) { return lanca ? p.codConta : std::int64_t(0); },
          .check =
              [&](records::DocumentContext& c) {
                  // Every check of the window again: another workstation may

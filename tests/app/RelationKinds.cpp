@@ -35,14 +35,25 @@ std::function<db::Value(Session&, int)> named(const char* table, const char* key
     };
 }
 
-// A lookup register's row, deleted through the register.
+// A lookup register's row, deleted through the register. A register whose
+// keys the program gives (the account types, a table of the accounts'
+// store) gets the next one.
 KindCase lookup(const records::Lookup& l, const char* name)
 {
     return {l.table,
             [&l, name](Session& s, int n) {
-                return db::Value(test::RowBuilder(l.table)
-                                     .set(l.nameColumn, QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(n))
-                                     .insert(s.db(), l.keyColumn));
+                const QString nome = QStringLiteral("%1 %2").arg(QString::fromUtf8(name)).arg(n);
+                if (l.keyByProgram) {
+                    const db::Value key(
+                        s.db()
+                            .scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(l.keyColumn, l.table))
+                            .toInt());
+                    s.db().exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+                                    .arg(l.table, l.keyColumn, l.nameColumn),
+                                {key, nome});
+                    return key;
+                }
+                return db::Value(test::RowBuilder(l.table).set(l.nameColumn, nome).insert(s.db(), l.keyColumn));
             },
             [&l](Session& s, const db::Value& key) { return answerOf(records::LookupRecord::remove(s, l, key.toInt())); }};
 }
@@ -74,10 +85,10 @@ const test::relations::Register kinds(
         lookup(occurrences::accoes(), "Acção"),
         {QStringLiteral("contas.TConta"),
          [](Session& s, int n) {
-             return db::Value(test::RowBuilder(QStringLiteral("contas.TConta"))
-                                  .set(QStringLiteral("Banco"), QStringLiteral("Banco %1").arg(n))
-                                  .set(QStringLiteral("NConta"), QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')))
-                                  .insert(s.db(), QStringLiteral("CodConta")));
+             return db::Value(s.db().insert(
+                 QStringLiteral("INSERT INTO contas.TConta (Banco, Conta, CodTipoConta) VALUES (?, ?, 1)"),
+                 {QStringLiteral("Banco %1").arg(n), QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'))},
+                 QStringLiteral("CodConta")));
          },
          [](Session& s, const db::Value& k) { return answerOf(banking::Accounts::remove(s, k.toInt())); }},
         // An item of a condominium of its own ("Q" and the round), as the

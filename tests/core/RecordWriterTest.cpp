@@ -180,6 +180,11 @@ TEST_P(RecordWriterTest, AScopedKeyReachesTheRowOfItsScopeOnly)
 {
     const QString payers = QStringLiteral("Pagador");
     test::setRights(db(), session().userCode, payers, 1, 1, 0, 0);
+    // The payer the key names.
+    test::RowBuilder(QStringLiteral("TPagador"))
+        .set(QStringLiteral("CodPagador"), 7)
+        .set(QStringLiteral("Nome"), QStringLiteral("Rita"))
+        .insert(db());
     const RowTable adcs{.rightsKey = payers,
                         .table = QStringLiteral("TAdcsPagadores"),
                         .keyColumn = QStringLiteral("IdEntidade"),
