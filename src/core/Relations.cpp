@@ -133,7 +133,7 @@ std::vector<Relation> declared()
         // no heading has.
         storingNone(rel("contas.TMovimentos", "nidRubrica", "nid", heading, G::StoredAsNone, 0, D::Refused,
                         txt::ExistemMovimentosBancariosComEstaRubrica, "banking::MovementRecord::save"),
-                    db::Value(0)),
+                    std::int64_t(0)),
         rel("TContaCondom", "CodConta", "CodContaCondom", account, G::Refused, txt::ContaInexistente, D::Refused,
             txt::ExistemCondominiosComEstaContaAssociada, "banking::CondominiumAccounts::liga"),
         rel("contas.TMovimentos", "nidConta", "nid", account, G::Refused, txt::ContaInexistente, D::Refused,
