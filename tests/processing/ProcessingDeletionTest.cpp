@@ -1,12 +1,22 @@
 #include "processing/DeletionFixtures.h"
 #include "processing/ProcessingDeletion.h"
 
+#include "banking/PostingGeneration.h"
+#include "banking/Postings.h"
+
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "support/TestDatabase.h"
+#include "support/TwoWorkstations.h"
+
+#include "../banking/BankingFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <exception>
+#include <functional>
+#include <string>
 
 using namespace lumiro;
 using namespace lumiro::processing;
@@ -277,6 +287,94 @@ TEST_P(ProcessingDeletionTest, AOneOffProcessingGoesAloneSettingBackOnlyTheNotic
     EXPECT_EQ(texts(oneOff(oneOffRun)), QStringList{texto(txt::NaoEPossivelEliminarEsteProcessamento)});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TAviso WHERE CodProc = ?"), {oneOffRun}), 1);
     EXPECT_EQ(texts(oneOff(penalty)), QStringList{texto(txt::RegistoInexistente)});
+}
+
+// The posting window listed an expense of the month and another expense;
+// the month's processings are deleted by another workstation while "Gerar"
+// posts them, in one movement or one each: the deletion waits for the
+// generation and takes the expense's link away with it, or the generation
+// finds the expense gone and leaves it out. Both are done, the other expense is posted alone, and no link names
+// the expense that is gone.
+TEST_P(ProcessingDeletionTest, AnExpenseOfAMonthDeletedWhileItIsPostedKeepsNoLink)
+{
+    const QString user = QStringLiteral("U1");
+    for (const QString& key : {QStringLiteral("Processamento"), banking::Postings::rightsKey()})
+        test::setRights(db(), user, key, 1, 1, 1, 1);
+    const auto guarded = [](const std::function<std::string()>& write) {
+        try {
+            return write();
+        } catch (const std::exception& e) {
+            return std::string("error ") + e.what();
+        }
+    };
+    const auto removed = [](const DeletionResult& r) {
+        if (r.failure)
+            std::rethrow_exception(r.failure);
+        return r.deleted ? std::string("done") : "refused " + texts(r).join(QStringLiteral(" / ")).toStdString();
+    };
+    const auto rowOf = [](std::int64_t codigo, Money valor) {
+        banking::PostingRow row;
+        row.codigo = codigo;
+        row.condominio = kC1;
+        row.tipo = banking::tipodoc::Despesa;
+        row.numero = QString::number(codigo);
+        row.valor = valor;
+        return row;
+    };
+    const auto linksOf = [&](std::int64_t codigo) {
+        return count(QStringLiteral("SELECT COUNT(*) FROM contas.TMovimentosDocumentos WHERE NidDocumento = ? AND TipoDoc = ?"),
+                     {codigo, banking::tipodoc::Despesa});
+    };
+    auto a = test::workstation(folder(), user);
+    auto b = test::workstation(folder(), user);
+    int round = 0;
+    for (const banking::PostingMode modo : {banking::PostingMode::Unico, banking::PostingMode::IndividualData}) {
+        for (const bool postFirst : {true, false}) {
+            for (int i = 0; i < 10; ++i, ++round) {
+                SCOPED_TRACE(std::string(modo == banking::PostingMode::Unico ? "one movement" : "one each")
+                             + (postFirst ? ", posting first" : ", deletion first") + ", round " + std::to_string(i));
+                const std::int64_t conta = test::addAccount(db(), QStringLiteral("Banco"), QString::number(round));
+                const std::int64_t mar = addRun(db(), kC1, TipoProcessamento::Orcamento, 3, 2025);
+                const std::int64_t apagada = addDocument(db(), kC1, mar, false, 2 * round + 1, Money::fromUnits(30));
+                const std::int64_t mantida = addDocument(db(), kC1, 0, false, 2 * round + 2, Money::fromUnits(20));
+                banking::PostingRequest r;
+                r.conta = conta;
+                r.modo = modo;
+                r.descricaoAutomatica = modo != banking::PostingMode::Unico;
+                r.descricao = QStringLiteral("Pagamento");
+                r.dataUnico = r.dataIndividual = QDate(2025, 3, 20);
+                const std::vector<banking::PostingRow> marcados{rowOf(apagada, Money::fromUnits(30)),
+                                                                rowOf(mantida, Money::fromUnits(20))};
+                const auto post = [&](Session& s) {
+                    return guarded([&] {
+                        const banking::Outcome o = banking::PostingGeneration::gera(s, r, marcados);
+                        return o.ok ? std::string("done") : "refused " + o.message.toStdString();
+                    });
+                };
+                const auto remove = [&](Session& s) {
+                    return guarded([&] {
+                        DeletionRequest d;
+                        d.condominio = kC1;
+                        d.mes = 3;
+                        d.ano = 2025;
+                        const auto yes = [](const DeletionQuestion&) { return true; };
+                        return removed(ProcessingDeletion(s).eliminarProcessamento(d, yes));
+                    });
+                };
+                const auto [posted, deleted] = test::raceEitherWay(postFirst, a, b, post, remove);
+                EXPECT_EQ(posted, "done");
+                EXPECT_EQ(deleted, "done");
+                EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TDespesa WHERE CodDespesa = ?"), {apagada}), 0);
+                EXPECT_EQ(linksOf(apagada), 0);
+                EXPECT_EQ(linksOf(mantida), 1);
+                // The round's movements carry the kept expense alone.
+                EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM contas.TMovimentos WHERE nidConta = ?"), {conta}), 1);
+                EXPECT_EQ(db().scalar(QStringLiteral("SELECT SUM(Valor) FROM contas.TMovimentos WHERE nidConta = ?"), {conta})
+                              .toMoney(),
+                          Money::fromUnits(-20));
+            }
+        }
+    }
 }
 
 TEST_P(ProcessingDeletionTest, TheStatusLineNamesTheMonthAndYear)
