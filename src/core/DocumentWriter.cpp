@@ -28,17 +28,10 @@ std::optional<Result> holdAndCheck(DocumentContext& c, const Document& d, const 
         if (answer.refusal)
             return Result::refused(answer.refusal);
     }
-    if (steps.names) {
-        db::Columns named = steps.names(c);
-        if (const FirstAnswer answer = holdNamedColumns(c.db, steps.table, named); answer.gone)
-            return Result::missing(answer.refusal.textId);
-    }
-    if (steps.postsTo) {
-        db::Columns movement{{QStringLiteral("nidConta"), steps.postsTo(c)}};
-        if (const FirstAnswer answer = holdNamedColumns(c.db, QStringLiteral("contas.TMovimentos"), movement);
-            answer.gone)
-            return Result::missing(answer.refusal.textId);
-    }
+    if (steps.names)
+        for (NamingColumns& row : steps.names(c))
+            if (const FirstAnswer answer = holdNamedColumns(c.db, row.table, row.columns); answer.gone)
+                return Result::missing(answer.refusal.textId);
     if (steps.check)
         if (const Refusal r = steps.check(c))
             return Result::refused(r);
@@ -46,6 +39,11 @@ std::optional<Result> holdAndCheck(DocumentContext& c, const Document& d, const 
 }
 
 } // namespace
+
+NamingColumns movementInto(std::int64_t conta)
+{
+    return {QStringLiteral("contas.TMovimentos"), {{QStringLiteral("nidConta"), conta}}};
+}
 
 Result writeDocument(Session& session, const Document& d, const DocumentSteps& steps)
 {

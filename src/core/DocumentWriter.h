@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // One way a numbered document (a receipt, a notice, a credit note, an
 // expense) is written or deleted, beside RecordWriter's records. Every
@@ -75,6 +76,17 @@ struct DocumentContext {
     std::optional<db::Row> row;
 };
 
+// A row a document writes, by its table, with the columns that name rows
+// outside the condominium.
+struct NamingColumns {
+    QString table;
+    db::Columns columns;
+};
+
+// The bank movement a document posts to the account `conta` (0: none), as
+// it names that account.
+NamingColumns movementInto(std::int64_t conta);
+
 // The document's own steps.
 struct DocumentSteps {
     // Before the transaction: a deletion's banner in the log.
@@ -83,17 +95,13 @@ struct DocumentSteps {
     // held in that order after its own; a row gone answers
     // FirstAnswer::missing with its "does not exist" text.
     std::function<FirstAnswer(DocumentContext&)> hold{};
-    // The document's row as it will be written, by its table ("TRecibo"):
-    // the columns that name rows outside the condominium (its payer, its
-    // account) are held after `hold` by the relations declared for them
-    // (core/Relations.h), each gone answering missing with its relation's
-    // text. None: the document names none.
-    QString table{};
-    std::function<db::Columns(DocumentContext&)> names{};
-    // The account the document's bank movement is posted to (0: none), held
-    // after them as the movement names it (contas.TMovimentos.nidConta):
-    // gone, the write ends as missing with that relation's text.
-    std::function<std::int64_t(DocumentContext&)> postsTo{};
+    // The rows the document writes that name rows outside the condominium,
+    // each by its table with its naming columns (its own row's payer or
+    // third party, then the movement it posts and that movement's account:
+    // movementInto), held after `hold` from the declared relations
+    // (core/Relations.h), in the order given; one gone ends the write as
+    // missing with its relation's text.
+    std::function<std::vector<NamingColumns>(DocumentContext&)> names{};
     // Every check of the window again, under the locks.
     std::function<Refusal(DocumentContext&)> check{};
     // The numbering and the rows. Its answer is the key the result carries.

@@ -45,42 +45,44 @@ void turnOf(db::Database& db, const RowTable& table)
 }
 
 // The first of the table's unique values that another row holds: its
-// refusal. `newKey` is the key the row will have.
+// refusal. `newKey` is the key the row will have; a value with a blank
+// column is never held.
 Refusal uniqueTaken(db::Database& db, const RowTable& table, Mode mode, const RowKey& key, const db::Value& newKey,
                     const db::Columns& values)
 {
-    for (const UniqueValue* unique : uniqueValuesOf(table.table)) {
-        const UniqueValue& u = *unique;
-        QStringList terms;
-        db::Params params;
-        bool blank = true;
-        for (const QString& column : u.columns) {
+    for (const UniqueValue* u : uniqueValuesOf(table.table)) {
+        db::Columns taken;
+        for (const QString& column : u->columns) {
             const db::Value* v = column.compare(table.keyColumn, Qt::CaseInsensitive) == 0 ? &newKey
                                                                                              : columnValue(values, column);
-            const db::Value value = !v ? db::Value() : v->isText() ? db::Value(v->toText().trimmed()) : *v;
-            if (value.isNull() || (value.isText() && value.toText().isEmpty()))
-                continue;
-            blank = false;
-            terms << column + QStringLiteral(" = ?");
-            params.push_back(value);
+            taken.emplace_back(column, v ? *v : db::Value());
         }
-        if (blank || terms.size() != u.columns.size())
-            continue;
-        if (!table.scopeColumn.isEmpty()) {
-            terms << table.scopeColumn + QStringLiteral(" = ?");
-            params.push_back(key.scope);
-        }
-        if (mode != Mode::Insert) {
-            terms << QStringLiteral("%1 <> ?").arg(table.keyColumn);
-            params.push_back(key.value);
-        }
-        if (db.queryOne(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(table.keyColumn, table.table,
-                                                                         terms.join(QStringLiteral(" AND ")))
-                            + db.dialect().limit(1),
-                        params))
-            return Refusal(u.text);
+        if (!table.scopeColumn.isEmpty())
+            taken.emplace_back(table.scopeColumn, key.scope);
+        if (heldByAnother(db, table.table, table.keyColumn, taken, mode == Mode::Insert ? db::Value() : key.value))
+            return Refusal(u->text);
     }
     return {};
+}
+
+// The table's turn and the write's own row (none for an insert), in the
+// one order: a row held before the turns (a condominium's own) before its
+// table's turn, any other after it; where `named` is given, the rows naming
+// the row that the write changes (cleared, or given its new key) held before
+// it, as their own writers hold them. False when the row is gone.
+bool holdTurnAndRow(db::Database& db, const RowTable& table, const RowKey& key, const std::optional<NamedTable>& named,
+                    std::optional<NamedHold> how)
+{
+    if (named)
+        holdNamingCondominiums(db, *named, key.value);
+    const bool beforeTurn = table.heldAt < HoldStep::Turn;
+    const auto ownRow = [&] { return !how || lockRow(db, table, key, table.heldAt, *how); };
+    if (beforeTurn && !ownRow())
+        return false;
+    turnOf(db, table);
+    if (named)
+        holdNamingRows(db, *named, key.value);
+    return beforeTurn || ownRow();
 }
 
 // The answer of a step that holds rows first; nothing when it lets the
@@ -115,26 +117,14 @@ Result writeRow(Session& session, const RowTable& table, Mode mode, const RowKey
     db::Transaction tx(db);
     if (auto answer = answered(steps.first, db))
         return *answer;
-    // A key that may change: the rows naming it are held before the row, as
-    // their own writers hold them, and given the new key with it.
+    // A key that may change: the rows naming it are held before the row and
+    // given the new key with it. A save that keeps the key holds its row
+    // only for a change: writes that name the row wait for nothing.
     const std::optional<NamedTable> named =
         mode == Mode::Alter && table.keyChanges ? namedTableOf(table.table) : std::nullopt;
-    if (named)
-        holdNamingCondominiums(db, *named, key.value);
-    // A save that keeps the key holds its row only for a change: writes
-    // that name the row wait for nothing. A row held before the turns (a
-    // condominium's own) is held before its table's turn.
-    const auto ownRow = [&] {
-        return mode == Mode::Insert
-               || lockRow(db, table, key, table.heldAt, table.keyChanges ? NamedHold::Whole : NamedHold::Change);
-    };
-    const bool beforeTurn = table.heldAt < HoldStep::Turn;
-    if (beforeTurn && !ownRow())
-        return Result::missing(table.missingText);
-    turnOf(db, table);
-    if (named)
-        holdNamingRows(db, *named, key.value);
-    if (!beforeTurn && !ownRow())
+    const std::optional<NamedHold> how = mode == Mode::Insert ? std::nullopt
+                                         : std::optional(table.keyChanges ? NamedHold::Whole : NamedHold::Change);
+    if (!holdTurnAndRow(db, table, key, named, how))
         return Result::missing(table.missingText);
     if (steps.check)
         if (const Refusal r = steps.check(db))
@@ -151,11 +141,15 @@ Result writeRow(Session& session, const RowTable& table, Mode mode, const RowKey
     const bool keyAmongValues = columnValue(values, table.keyColumn) != nullptr;
     if (!keyAmongValues)
         values.emplace_back(table.keyColumn, newKey);
-    const FirstAnswer answer = holdNamedColumns(db, table.table, values);
+    QString goneColumn;
+    const FirstAnswer answer = holdNamedColumns(db, table.table, values, &goneColumn);
     if (!keyAmongValues)
         values.pop_back();
-    if (answer.gone)
+    if (answer.gone) {
+        if (const int box = steps.boxOf ? steps.boxOf(goneColumn) : 0)
+            return Result::refused(Refusal(answer.refusal.textId, box));
         return Result::missing(answer.refusal.textId);
+    }
     db::Value written = key.value;
     if (mode == Mode::Insert) {
         if (!table.scopeColumn.isEmpty())
@@ -201,22 +195,12 @@ Result removeRow(Session& session, const RowTable& table, const RowKey& key, con
     db::Transaction tx(db);
     if (auto answer = answered(steps.first, db))
         return *answer;
-    // A row that others name: the rows its deletion clears are held first,
-    // as their own writers hold them before the row they name.
-    const std::optional<NamedTable> named = namedTableOf(table.table);
-    if (named)
-        holdNamingCondominiums(db, *named, key.value);
-    const int missingText = table.removeMissingText != 0 ? table.removeMissingText : table.missingText;
-    const bool beforeTurn = table.heldAt < HoldStep::Turn;
-    if (beforeTurn && !lockRow(db, table, key, table.heldAt))
-        return Result::missing(missingText);
+    // A row that others name: the rows its deletion clears are held first.
     // A deletion takes its turn too: it would otherwise hold its row and
     // wait for the turn of a writer waiting for that row.
-    turnOf(db, table);
-    if (named)
-        holdNamingRows(db, *named, key.value);
-    if (!beforeTurn && !lockRow(db, table, key, table.heldAt))
-        return Result::missing(missingText);
+    const std::optional<NamedTable> named = namedTableOf(table.table);
+    if (!holdTurnAndRow(db, table, key, named, NamedHold::Whole))
+        return Result::missing(table.removeMissingText != 0 ? table.removeMissingText : table.missingText);
     if (steps.check)
         if (const Refusal r = steps.check(db))
             return Result::refused(r);

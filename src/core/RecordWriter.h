@@ -141,6 +141,10 @@ struct WriteSteps {
     // Rows written with the record's, in the same transaction; `key` is the
     // row's (the new one's after an insert).
     std::function<void(db::Database&, const db::Value& key)> after{};
+    // The box (a field of the record) of a column naming a row outside it,
+    // where the record refuses a row found gone by the writer on that box
+    // (refused, the box focused) rather than as missing; 0: as missing.
+    std::function<int(const QString& column)> boxOf{};
 };
 
 // Whether the row of `key` exists; inside a transaction that writes, its row

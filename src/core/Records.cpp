@@ -37,19 +37,33 @@ QString deletionRefusalText(int reasonText, int languageOffset, int endingText)
 bool heldByAnother(db::Database& db, const QString& table, const QString& keyColumn, const QString& column,
                    const QString& value, const db::Value& ownKey)
 {
-    const QString trimmed = value.trimmed();
-    if (trimmed.isEmpty())
-        return false;
+    return heldByAnother(db, table, keyColumn, db::Columns{{column, value}}, ownKey);
+}
+
+bool heldByAnother(db::Database& db, const QString& table, const QString& keyColumn, const db::Columns& values,
+                   const db::Value& ownKey)
+{
+    QStringList terms;
+    db::Params params;
+    for (const auto& [column, value] : values) {
+        const db::Value v = value.isText() ? db::Value(value.toText().trimmed()) : value;
+        if (v.isNull() || (v.isText() && v.toText().isEmpty()))
+            return false;
+        terms << column + QStringLiteral(" = ?");
+        params.push_back(v);
+    }
     // A new row (no key, key 0 or an empty code): every row is another.
     const bool newRow = ownKey.isNull() || (ownKey.isInteger() && ownKey.toInt() == 0)
                         || (ownKey.isText() && ownKey.toText().trimmed().isEmpty());
-    const db::Value key = newRow ? db::Value() : ownKey;
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(keyColumn, table, column)
-                        + (key.isNull() ? QString() : QStringLiteral(" AND %1 <> ?").arg(keyColumn));
-    db::Params params{trimmed};
-    if (!key.isNull())
-        params.push_back(key);
-    return db.queryOne(sql + db.dialect().limit(1), params).has_value();
+    if (!newRow) {
+        terms << QStringLiteral("%1 <> ?").arg(keyColumn);
+        params.push_back(ownKey);
+    }
+    return db
+        .queryOne(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(keyColumn, table, terms.join(QStringLiteral(" AND ")))
+                      + db.dialect().limit(1),
+                  params)
+        .has_value();
 }
 
 ModeRules rulesOf(Mode mode)

@@ -2,6 +2,7 @@
 
 #include "core/MessageKind.h"
 #include "core/db/Database.h"
+#include "core/db/RowWrite.h"
 
 #include <QString>
 #include <QStringList>
@@ -124,6 +125,10 @@ QString deletionRefusalText(int reasonText, int languageOffset, int endingText =
 // columns are the program's own.
 bool heldByAnother(db::Database& db, const QString& table, const QString& keyColumn, const QString& column,
                    const QString& value, const db::Value& ownKey);
+// The same for values of several columns together (a bank and an account
+// number): another row holds all of them; none blank.
+bool heldByAnother(db::Database& db, const QString& table, const QString& keyColumn, const db::Columns& values,
+                   const db::Value& ownKey);
 // The same as a refusal: `textId` on `field` when held.
 template <typename Field>
 Refusal refuseHeld(db::Database& db, const QString& table, const QString& keyColumn, const QString& column,

@@ -313,7 +313,7 @@ bool appliesTo(const Relation& relation, const db::Columns& values)
     return is == relation.kindIs;
 }
 
-FirstAnswer holdNamedColumns(db::Database& db, const QString& table, db::Columns& values)
+FirstAnswer holdNamedColumns(db::Database& db, const QString& table, db::Columns& values, QString* goneColumn)
 {
     // Each named column of the row, in the order of the kinds.
     std::vector<const Relation*> named;
@@ -337,8 +337,11 @@ FirstAnswer holdNamedColumns(db::Database& db, const QString& table, db::Columns
             const db::Value key = keyOf(*columnValue(values, r.column));
             if (std::find(gone.begin(), gone.end(), key) == gone.end())
                 continue;
-            if (r.whenGone == Relation::WhenGone::Refused)
+            if (r.whenGone == Relation::WhenGone::Refused) {
+                if (goneColumn)
+                    *goneColumn = r.column;
                 return FirstAnswer::missing(r.missingText);
+            }
             for (auto& [c, v] : values)
                 if (c.compare(r.column, Qt::CaseInsensitive) == 0)
                     v = r.none;

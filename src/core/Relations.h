@@ -83,8 +83,10 @@ bool appliesTo(const Relation& relation, const db::Columns& values);
 // The named columns of `values`, a row of `table` about to be written, held
 // in the one order (step 6, kinds in their order) and read again: a name
 // whose row is gone refuses the write (missing, with the relation's text)
-// or is stored as none, by its relation's rule.
-FirstAnswer holdNamedColumns(db::Database& db, const QString& table, db::Columns& values);
+// or is stored as none, by its relation's rule; `goneColumn`, where given,
+// is told the column of a refusal.
+FirstAnswer holdNamedColumns(db::Database& db, const QString& table, db::Columns& values,
+                             QString* goneColumn = nullptr);
 
 // The first step of the deletion (or key change) of a row of a named kind:
 // the rows that name it and will be changed (cleared, or given the new key)

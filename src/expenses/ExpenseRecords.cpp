@@ -187,11 +187,13 @@ std::optional<std::int64_t> alteraDocumento(db::Database& db, const QString& use
     return numero;
 }
 
-db::Columns namedRows(std::int64_t codFornecedor, std::int64_t codRubrica, std::int64_t codConta)
+std::vector<records::NamingColumns> namedRows(std::int64_t codFornecedor, std::int64_t codRubrica,
+                                              std::int64_t codConta)
 {
-    return {{QStringLiteral("CodFornecedor"), codFornecedor},
-            {QStringLiteral("CodRubrica"), codRubrica},
-            {QStringLiteral("CodContaBancaria"), codConta}};
+    return {{QStringLiteral("TDespesa"),
+             {{QStringLiteral("CodFornecedor"), codFornecedor},
+              {QStringLiteral("CodRubrica"), codRubrica},
+              {QStringLiteral("CodContaBancaria"), codConta}}}};
 }
 
 records::Result gravaNovoDocumento(Session& session, Documento& documento)
@@ -204,8 +206,7 @@ records::Result gravaNovoDocumento(Session& session, Documento& documento)
          .right = rights::Right::Inserir,
          .condominiums = {documento.codCondominio},
          .holdCounters = true},
-        {.table = QStringLiteral("TDespesa"),
-         .names =
+        {.names =
              [&](records::DocumentContext&) {
                  return namedRows(documento.codFornecedor, documento.codRubrica, documento.codContaBancaria);
              },

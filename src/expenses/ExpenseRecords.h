@@ -3,6 +3,7 @@
 #include "core/Money.h"
 #include "core/Numbering.h"
 #include "core/RecordWriter.h"
+#include "core/DocumentWriter.h"
 #include "core/Records.h"
 #include "core/Session.h"
 #include "core/db/Database.h"
@@ -122,7 +123,8 @@ std::optional<std::int64_t> alteraDocumento(db::Database& db, const QString& use
 // one deleted since the window chose it answers its "does not exist" text
 // ("Terceiro inexistente!", "Rubrica inexistente!", "Conta inexistente!"),
 // the write ending as missing.
-db::Columns namedRows(std::int64_t codFornecedor, std::int64_t codRubrica, std::int64_t codConta);
+std::vector<records::NamingColumns> namedRows(std::int64_t codFornecedor, std::int64_t codRubrica,
+                                              std::int64_t codConta);
 
 // The same through the writer of numbered documents, with the numbering
 // protocol's log banner, once the user's insert right on "Despesa" is

@@ -376,7 +376,6 @@ ResultadoGravacao ExpenseSave::grava(Session& session, const PedidoGravacao& p, 
              .logSwitch = setup.writeLogs()},
             {// The third party, heading and account the window chose: one
              // deleted since is not named.
-             .table = QStringLiteral("TDespesa"),
              .names =
                  [&](records::DocumentContext&) {
                      return namedRows(p.codFornecedor, p.codRubrica, p.formaPagamento ? p.codConta : 0);

@@ -372,9 +372,10 @@ ResultadoPagamento PaymentRun::paga(Session& session, const PedidoPagamento& p)
     // window chose it refuses the run. (Its third party needs no hold: the
     // documents held name it, and its deletion refuses while they do.)
     const auto names = [&](records::DocumentContext&) {
-        return db::Columns{{QStringLiteral("CodContaBancaria"), semConta ? 0 : p.codConta}};
+        return std::vector<records::NamingColumns>{
+            {QStringLiteral("TDespesa"), {{QStringLiteral("CodContaBancaria"), semConta ? 0 : p.codConta}}},
+            records::movementInto(lanca ? p.codConta : 0)};
     };
-    const auto postsTo = [&](records::DocumentContext&) { return lanca ? p.codConta : std::int64_t(0); };
     const auto write = [&](records::DocumentContext& c) {
         db::Database& db = c.db;
         const WorkstationLog& log = c.log;
@@ -482,7 +483,7 @@ ResultadoPagamento PaymentRun::paga(Session& session, const PedidoPagamento& p)
     };
     try {
         const records::Result feito = records::writeDocument(
-            session, run, {.hold = hold, .table = QStringLiteral("TDespesa"), .names = names, .postsTo = postsTo,
+            session, run, {.hold = hold, .names = names,
                            .write = [&](records::DocumentContext& c) {
                                try {
                                    return write(c);

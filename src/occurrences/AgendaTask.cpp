@@ -191,20 +191,20 @@ records::Result TaskRecord::save(Session& session, records::Mode mode, const Tas
     // deletions wait for the save. One deleted meanwhile is found gone
     // there: the action refuses the save (on its box), a condominium or a
     // user gone is stored as none, as one not found is.
-    records::Result result =
-        records::writeRow(session, FILE_LOCAL::kTaskTable, mode, form.codAgenda, columns,
-                          {.first =
-                               [&form](db::Database& db) {
-                                   if (const QString code = condominiumCode(form.condominio); !code.isEmpty())
-                                       records::holdCondominium(db, code);
-                                   return records::FirstAnswer();
-                               },
-                           // Checked again under the transaction: the action may have been
-                           // deleted by another workstation since the box was left.
-                           .check = [&form](db::Database& db) { return validate(db, form); }});
-    if (result.outcome == records::Result::Outcome::Missing && result.refusal.textId == txt::AccaoInexistente)
-        return records::Result::refused({txt::AccaoInexistente, TaskField::Accao});
-    return result;
+    return records::writeRow(
+        session, FILE_LOCAL::kTaskTable, mode, form.codAgenda, columns,
+        {.first =
+             [&form](db::Database& db) {
+                 if (const QString code = condominiumCode(form.condominio); !code.isEmpty())
+                     records::holdCondominium(db, code);
+                 return records::FirstAnswer();
+             },
+         // Checked again under the transaction: the action may have been
+         // deleted by another workstation since the box was left.
+         .check = [&form](db::Database& db) { return validate(db, form); },
+         .boxOf = [](const QString& column) {
+             return column == QLatin1String("CodAccao") ? int(TaskField::Accao) : 0;
+         }});
 }
 
 records::Result TaskRecord::remove(Session& session, std::int64_t codAgenda)

@@ -55,22 +55,19 @@ bool filled(const QString& box)
     return !typedDigits(box).isEmpty();
 }
 
-// A row a box names found gone when the save holds it: refused on its box,
-// as the checks refuse it when it was gone before.
-records::Result onItsBox(records::Result result)
+// The box of a column naming a row: one found gone when the save holds it
+// is refused on its box, as the checks refuse it when it was gone before.
+int boxOf(const QString& column)
 {
     using F = OccurrenceField;
-    if (result.outcome != records::Result::Outcome::Missing)
-        return result;
-    static const std::pair<int, F> boxes[] = {
-        {txt::CondominoInexistente, F::Contacto},   {txt::ContactoInexistente, F::Contacto},
-        {txt::TerceiroInexistente, F::Fornecedor},  {txt::EquipamentoInexistente, F::Equipamento},
-        {txt::OcorrenciaInexistente, F::Tipo},      {txt::TipoDeIntervencaoInexistente, F::TipoIntervencao},
+    static const std::pair<const char*, F> boxes[] = {
+        {"CodContacto", F::Contacto}, {"CodFornecedor", F::Fornecedor},     {"CodEquipamento", F::Equipamento},
+        {"idTipoOcorrencia", F::Tipo}, {"idTipoIntervencao", F::TipoIntervencao},
     };
-    for (const auto& [text, field] : boxes)
-        if (result.refusal.textId == text)
-            return records::Result::refused({text, field});
-    return result;
+    for (const auto& [name, field] : boxes)
+        if (column == QLatin1String(name))
+            return int(field);
+    return 0;
 }
 
 const records::RowTable kOccurrenceTable{OccurrenceRecord::rightsKey(), QStringLiteral("TOcorrencia"),
@@ -367,8 +364,8 @@ records::Result OccurrenceRecord::save(Session& session, records::Mode mode, con
     // declare them: a deletion of one waits for this save and then finds
     // the occurrence naming it, and a deletion that came first leaves the
     // row gone here.
-    return onItsBox(records::writeRow(session, kOccurrenceTable, mode, occurrenceKey(form.numero), columns,
-                                      {.check = [&form](db::Database& db) { return validate(db, form); }}));
+    return records::writeRow(session, kOccurrenceTable, mode, occurrenceKey(form.numero), columns,
+                             {.check = [&form](db::Database& db) { return validate(db, form); }, .boxOf = boxOf});
 }
 
 records::Result OccurrenceRecord::remove(Session& session, const QString& numero)

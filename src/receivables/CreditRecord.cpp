@@ -225,9 +225,12 @@ records::Result CreditRecord::save(records::Mode mode, const Form& form)
                      return records::FirstAnswer::missing(txt::FraccaoInexistente);
                  return records::FirstAnswer();
              },
-         .table = QStringLiteral("TCredito"),
-         .names = [&](records::DocumentContext&) { return db::Columns{{QStringLiteral("CodPagador"), form.codPagador}}; },
-         .postsTo = [&](records::DocumentContext&) { return conta; },
+         .names =
+             [&](records::DocumentContext&) {
+                 return std::vector<records::NamingColumns>{
+                     {QStringLiteral("TCredito"), {{QStringLiteral("CodPagador"), form.codPagador}}},
+                     records::movementInto(conta)};
+             },
          .check =
              [&](records::DocumentContext& c) -> records::Refusal {
                  // The payer by its key, as chosen (held: it is there).

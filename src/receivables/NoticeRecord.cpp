@@ -299,8 +299,11 @@ Result NoticeRecord::save(Session& session, const QString& codCondominio, Mode m
                      return records::FirstAnswer::missing(txt::FraccaoInexistente);
                  return records::FirstAnswer();
              },
-         .table = QStringLiteral("TAviso"),
-         .names = [&](records::DocumentContext&) { return db::Columns{{QStringLiteral("CodPagador"), form.codPagador}}; },
+         .names =
+             [&](records::DocumentContext&) {
+                 return std::vector<records::NamingColumns>{
+                     {QStringLiteral("TAviso"), {{QStringLiteral("CodPagador"), form.codPagador}}}};
+             },
          .check = [&](records::DocumentContext& c) { return validate(c.db, codCondominio, mode, form, session.languageOffset); },
          .write = [&](records::DocumentContext& c) {
              const Referencias refs = referencias(c.db, codCondominio, form);

@@ -178,12 +178,13 @@ records::Result ReceiptRecord::save(records::Mode, const Form& form)
         *session_, recibo,
         {// The payer given to a receipt without one, and the account it
          // posts to: one deleted meanwhile is told as gone.
-         .table = QStringLiteral("TRecibo"),
          .names =
              [&](records::DocumentContext&) {
-                 return db::Columns{{QStringLiteral("CodPagador"), form.semPagador ? form.codPagador : 0}};
+                 return std::vector<records::NamingColumns>{
+                     {QStringLiteral("TRecibo"),
+                      {{QStringLiteral("CodPagador"), form.semPagador ? form.codPagador : 0}}},
+                     records::movementInto(lanca ? form.codConta : 0)};
              },
-         .postsTo = [&](records::DocumentContext&) { return lanca ? form.codConta : std::int64_t(0); },
          .check =
              [&](records::DocumentContext& c) -> records::Refusal {
                  const db::Row& row = *c.row;

@@ -328,9 +328,12 @@ ResultadoRecibo ReceiptSave::grava(Session& session, const PedidoRecibo& p)
                      return records::FirstAnswer::missing(txt::PagadorInexistente);
                  return records::FirstAnswer();
              },
-         .table = QStringLiteral("TRecibo"),
-         .names = [&](records::DocumentContext&) { return db::Columns{{QStringLiteral("CodPagador"), p.codPagador}}; },
-         .postsTo = [&](records::DocumentContext&) { return lanca ? p.codConta : std::int64_t(0); },
+         .names =
+             [&](records::DocumentContext&) {
+                 return std::vector<records::NamingColumns>{
+                     {QStringLiteral("TRecibo"), {{QStringLiteral("CodPagador"), p.codPagador}}},
+                     records::movementInto(lanca ? p.codConta : 0)};
+             },
          .check =
              [&](records::DocumentContext& c) {
                  // Every check of the window again: another workstation may
