@@ -315,26 +315,39 @@ bool appliesTo(const Relation& relation, const db::Columns& values)
 
 FirstAnswer holdNamedColumns(db::Database& db, const QString& table, db::Columns& values, QString* goneColumn)
 {
-    // Each named column of the row, in the order of the kinds.
-    std::vector<const Relation*> named;
-    for (const Relation* r : relationsOf(table))
-        if (const db::Value* v = columnValue(values, r->column); v && !namesNoneOf(*r, *v) && appliesTo(*r, values))
-            named.push_back(r);
-    std::stable_sort(named.begin(), named.end(),
-                     [](const Relation* a, const Relation* b) { return int(a->names.kind) < int(b->names.kind); });
-    // Kinds in order; within a kind, every key of the row at once, in code
+    return holdNamedColumns(db, std::vector<RowToWrite>{{table, &values}}, goneColumn);
+}
+
+FirstAnswer holdNamedColumns(db::Database& db, const std::vector<RowToWrite>& rows, QString* goneColumn)
+{
+    // Each named column of each row, in the order of the kinds.
+    struct Named {
+        const Relation* relation;
+        db::Columns* values;
+    };
+    std::vector<Named> named;
+    for (const RowToWrite& row : rows)
+        for (const Relation* r : relationsOf(row.table))
+            if (const db::Value* v = columnValue(*row.values, r->column);
+                v && !namesNoneOf(*r, *v) && appliesTo(*r, *row.values))
+                named.push_back({r, row.values});
+    std::stable_sort(named.begin(), named.end(), [](const Named& a, const Named& b) {
+        return int(a.relation->names.kind) < int(b.relation->names.kind);
+    });
+    // Kinds in order; within a kind, every key of the rows at once, in code
     // order (a fraction's owner and tenant).
     for (std::size_t i = 0; i < named.size();) {
+        const NamedTable& kind = named[i].relation->names;
         std::size_t j = i;
         std::vector<db::Value> keys;
-        while (j < named.size() && named[j]->names.table == named[i]->names.table) {
-            keys.push_back(keyOf(*columnValue(values, named[j]->column)));
+        while (j < named.size() && named[j].relation->names.table == kind.table) {
+            keys.push_back(keyOf(*columnValue(*named[j].values, named[j].relation->column)));
             ++j;
         }
-        const std::vector<db::Value> gone = holdNamed(db, named[i]->names, keys);
-        for (std::size_t k = i; k < j; ++k) {
-            const Relation& r = *named[k];
-            const db::Value key = keyOf(*columnValue(values, r.column));
+        const std::vector<db::Value> gone = holdNamed(db, kind, keys);
+        for (std::size_t k = i; k < j && !gone.empty(); ++k) {
+            const Relation& r = *named[k].relation;
+            const db::Value key = keyOf(*columnValue(*named[k].values, r.column));
             if (std::find(gone.begin(), gone.end(), key) == gone.end())
                 continue;
             if (r.whenGone == Relation::WhenGone::Refused) {
@@ -342,7 +355,7 @@ FirstAnswer holdNamedColumns(db::Database& db, const QString& table, db::Columns
                     *goneColumn = r.column;
                 return FirstAnswer::missing(r.missingText);
             }
-            for (auto& [c, v] : values)
+            for (auto& [c, v] : *named[k].values)
                 if (c.compare(r.column, Qt::CaseInsensitive) == 0)
                     v = r.none;
         }

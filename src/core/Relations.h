@@ -88,6 +88,19 @@ bool appliesTo(const Relation& relation, const db::Columns& values);
 FirstAnswer holdNamedColumns(db::Database& db, const QString& table, db::Columns& values,
                              QString* goneColumn = nullptr);
 
+// A row about to be written: its table, and its columns (where a name whose
+// row is gone is stored as none, changed there).
+struct RowToWrite {
+    QString table;
+    db::Columns* values;
+};
+
+// The same for many rows of several tables written in one transaction (a
+// condominium's copy): the names of all of them held at once, kinds in
+// their order and each kind's keys in code order, so that no row's names
+// go back in the order after another's.
+FirstAnswer holdNamedColumns(db::Database& db, const std::vector<RowToWrite>& rows, QString* goneColumn = nullptr);
+
 // The first step of the deletion (or key change) of a row of a named kind:
 // the rows that name it and will be changed (cleared, or given the new key)
 // held before it, in the one order, so that their writers, which hold them

@@ -1,6 +1,8 @@
 #include "CondominiumCopy.h"
 
 #include "core/HeldRows.h"
+#include "core/Records.h"
+#include "core/Relations.h"
 #include "core/Money.h"
 #include "core/Rights.h"
 #include "core/Session.h"
@@ -71,8 +73,16 @@ const CopiedColumns kPolicyShare{{"CodFraccao"}, {"Capital", "Premio"}};
 // Keys of the source's rows to the keys of their copies.
 using KeyMap = QHash<std::int64_t, std::int64_t>;
 
+// A row of the source to copy: the row as read (its key and the zone it is
+// on), and the columns copied from it, amounts rounded; a name in them
+// whose row is found gone is stored there as none.
+struct SourceRow {
+    db::Row row;
+    db::Columns copied;
+};
+
 // The rows of one table to copy: each source row's copied columns, after
-// the columns set for the copy (`set`, computed per row).
+// the columns set for the copy (its condominium, its zone, its budget).
 class TableCopy {
 public:
     TableCopy(db::Database& db, const char* table, const CopiedColumns& columns)
@@ -91,43 +101,68 @@ public:
         return all.join(QStringLiteral(", "));
     }
 
-    // The column names of an insert: `set` first, then the copied ones.
-    QStringList insertColumns(const QStringList& set) const
+    SourceRow source(db::Row row) const
     {
-        QStringList all = set;
+        db::Columns copied;
         for (const char* c : columns_.same)
-            all << QString::fromLatin1(c);
+            copied.emplace_back(QString::fromLatin1(c), row[QString::fromLatin1(c)]);
         for (const char* c : columns_.rounded)
-            all << QString::fromLatin1(c);
-        return all;
+            copied.emplace_back(QString::fromLatin1(c), db::Value(row.money(QString::fromLatin1(c)).roundHalfEven(2)));
+        return {std::move(row), std::move(copied)};
     }
 
-    db::Params values(const db::Row& row, db::Params set) const
+    // The rows matching `where`, in `order`, with `extra` read besides the
+    // copied columns.
+    std::vector<SourceRow> read(const QString& where, const db::Params& params, const QStringList& extra,
+                                const QString& order) const
     {
-        for (const char* c : columns_.same)
-            set.push_back(row[QString::fromLatin1(c)]);
-        for (const char* c : columns_.rounded)
-            set.push_back(db::Value(row.money(QString::fromLatin1(c)).roundHalfEven(2)));
-        return set;
+        std::vector<SourceRow> rows;
+        db_.forEach(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4").arg(select(extra), table_, where, order),
+                    params, [&](const db::Row& r) {
+                        rows.push_back(source(r));
+                        return true;
+                    });
+        return rows;
     }
 
-    // One row with an auto-numbered key: the new key.
-    std::int64_t insertOne(const QStringList& set, const db::Row& row, const db::Params& setValues,
-                           const QString& keyColumn) const
+    // The first row matching `where`, in `order`.
+    std::optional<SourceRow> readFirst(const QString& where, const db::Params& params, const QStringList& extra,
+                                       const QString& order) const
     {
-        db::Columns cols;
-        const QStringList names = insertColumns(set);
-        const db::Params vals = values(row, setValues);
-        for (qsizetype i = 0; i < names.size(); ++i)
-            cols.emplace_back(names[i], vals[std::size_t(i)]);
-        return db::insertRow(db_, table_, cols, keyColumn);
+        const std::optional<db::Row> r = db_.queryOne(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4").arg(select(extra), table_, where, order), params);
+        return r ? std::optional(source(*r)) : std::nullopt;
     }
 
-    // Many rows at once.
-    void insertAll(const QStringList& set, const std::vector<db::Params>& rows) const
+    // One row with an auto-numbered key (or none): the new key.
+    std::int64_t insertOne(db::Columns set, const SourceRow& row, const QString& keyColumn = {}) const
     {
-        if (!rows.empty())
-            db::insertRows(db_, table_, insertColumns(set), rows);
+        set.insert(set.end(), row.copied.begin(), row.copied.end());
+        if (keyColumn.isEmpty()) {
+            db::insertRow(db_, table_, set);
+            return 0;
+        }
+        return db::insertRow(db_, table_, set, keyColumn);
+    }
+
+    // Many rows at once, the columns `set` valued per row by `setValues`.
+    template <typename SetValues>
+    void insertAll(const QStringList& set, const std::vector<SourceRow>& rows, SetValues setValues) const
+    {
+        if (rows.empty())
+            return;
+        QStringList names = set;
+        for (const auto& [column, value] : rows.front().copied)
+            names << column;
+        std::vector<db::Params> values;
+        values.reserve(rows.size());
+        for (const SourceRow& r : rows) {
+            db::Params v = setValues(r.row);
+            for (const auto& [column, value] : r.copied)
+                v.push_back(value);
+            values.push_back(std::move(v));
+        }
+        db::insertRows(db_, table_, names, values);
     }
 
     const QString& table() const { return table_; }
@@ -138,128 +173,159 @@ private:
     const CopiedColumns& columns_;
 };
 
-// The copy itself, inside the caller's transaction.
+// The copy itself, inside the caller's transaction: every row it writes
+// read first, the rows they name held, then the rows written stage by
+// stage.
 class Copier {
 public:
     Copier(db::Database& db, const QString& source, const QString& code, const CopyStages& stages)
         : db_(db), source_(source), code_(code), stages_(stages) {}
 
-    void condominium(const db::Row& sourceRow, const QString& name)
+    // The source's rows the copy writes: its record, zones, fractions,
+    // links, assemblies, the budget of its current exercise (its period
+    // compared as text with the exercise) with that budget's rows, and the
+    // active policy (the first by key) with its active update (the first
+    // by key) and that update's fraction shares.
+    void read(const db::Row& sourceRow)
+    {
+        condominium_ = TableCopy(db_, "TCondominio", kCondominium).source(sourceRow);
+        const QString ofSource = QStringLiteral("CodCondominio = ?");
+        const QStringList zone{QStringLiteral("CodZona")};
+        zones_ = zoneTable().read(ofSource, {source_}, zone, QStringLiteral("CodZona"));
+        fractions_ = fractionTable().read(ofSource, {source_}, zone, QStringLiteral("CodFraccao"));
+        contacts_ = contactTable().read(ofSource, {source_}, {}, QStringLiteral("CodContacto"));
+        accounts_ = accountTable().read(ofSource, {source_}, {}, QStringLiteral("CodContaCondom"));
+        assemblies_ = assemblyTable().read(ofSource, {source_}, {}, QStringLiteral("CodAssembleia"));
+        if (!sourceRow.isNull(u"Exercicio"))
+            budget_ = budgetTable().readFirst(QStringLiteral("CodCondominio = ? AND Periodo = ?"),
+                                              {source_, sourceRow.text(u"Exercicio").trimmed()},
+                                              {QStringLiteral("CodOrcamento")}, QStringLiteral("CodOrcamento"));
+        if (budget_) {
+            const db::Params of{budget_->row.integer(u"CodOrcamento")};
+            const QString where = QStringLiteral("CodOrcamento = ?");
+            for (BudgetRows& b : budgetRows_)
+                b.rows = budgetTable(b).read(where, of, zone, QString::fromLatin1(b.order));
+        }
+        policy_ = policyTable().readFirst(QStringLiteral("CodCondominio = ? AND Activa = ?"), {source_, true},
+                                          {QStringLiteral("CodSeguro")}, QStringLiteral("CodSeguro"));
+        if (policy_)
+            update_ = updateTable().readFirst(QStringLiteral("CodSeguro = ? AND Activo = ?"),
+                                              {policy_->row.integer(u"CodSeguro"), true},
+                                              {QStringLiteral("CodActSeguro")}, QStringLiteral("CodActSeguro"));
+        if (update_)
+            shares_ = shareTable().read(QStringLiteral("CodSeguro = ? AND CodCondominio = ? AND CodActSeguro = ?"),
+                                        {policy_->row.integer(u"CodSeguro"), source_,
+                                         update_->row.integer(u"CodActSeguro")},
+                                        zone, QStringLiteral("CodFraccao"));
+    }
+
+    // The rows outside the condominium that the copied rows name (a
+    // fraction's owner, a contact, an account, a heading, an insurer, the
+    // manager), held as every writer of such a row holds them: their
+    // deletion waits for the copy and then finds them named, or the copy
+    // finds them gone and is refused with the row's "does not exist" text
+    // (a manager gone is stored as none), as a save naming them would be.
+    records::FirstAnswer holdNamed()
+    {
+        std::vector<records::RowToWrite> rows{{QStringLiteral("TCondominio"), &condominium_.copied}};
+        const auto add = [&rows](const char* table, std::vector<SourceRow>& of) {
+            for (SourceRow& r : of)
+                rows.push_back({QString::fromLatin1(table), &r.copied});
+        };
+        add("TZona", zones_);
+        add("TFraccao", fractions_);
+        add("TContCond", contacts_);
+        add("TContaCondom", accounts_);
+        add("TAssembleia", assemblies_);
+        for (BudgetRows& b : budgetRows_)
+            add(b.table, b.rows);
+        const auto addOne = [&rows](const char* table, std::optional<SourceRow>& one) {
+            if (one)
+                rows.push_back({QString::fromLatin1(table), &one->copied});
+        };
+        addOne("TOrcamento", budget_);
+        addOne("TSeguro", policy_);
+        addOne("TActSeguro", update_);
+        add("TOrcSegFrac", shares_);
+        return records::holdNamedColumns(db_, rows);
+    }
+
+    // The rows written, stage by stage.
+    void write(const QString& name)
     {
         stage(txt::ACopiarCondominioPorFavorAguarde);
         // The counters keep the table's defaults.
         db::insertRow(db_, QStringLiteral("TContador"), {{QStringLiteral("CodCondominio"), code_}});
-        const TableCopy t(db_, "TCondominio", kCondominium);
-        db::Columns cols;
-        const QStringList names = t.insertColumns({QStringLiteral("CodCondominio"), QStringLiteral("Estado"),
-                                                   QStringLiteral("Nome")});
-        const db::Params vals = t.values(sourceRow, {code_, QStringLiteral("1"), name});
-        for (qsizetype i = 0; i < names.size(); ++i)
-            cols.emplace_back(names[i], vals[std::size_t(i)]);
-        db::insertRow(db_, t.table(), cols);
-    }
+        TableCopy(db_, "TCondominio", kCondominium)
+            .insertOne({{QStringLiteral("CodCondominio"), code_},
+                        {QStringLiteral("Estado"), QStringLiteral("1")},
+                        {QStringLiteral("Nome"), name}},
+                       condominium_);
 
-    void zones()
-    {
         stage(txt::ACopiarZonasPorFavorAguarde);
         // Each zone's copy, found by the source zone's key: two zones of one
         // name stay two zones.
-        const TableCopy t(db_, "TZona", kZone);
-        for (const db::Row& r : db_.query(QStringLiteral("SELECT %1 FROM TZona WHERE CodCondominio = ? ORDER BY CodZona")
-                                              .arg(t.select({QStringLiteral("CodZona")})),
-                                          {source_}))
-            zones_.insert(r.integer(u"CodZona"),
-                          t.insertOne({QStringLiteral("CodCondominio")}, r, {code_}, QStringLiteral("CodZona")));
-    }
+        for (const SourceRow& z : zones_)
+            zoneMap_.insert(z.row.integer(u"CodZona"),
+                            zoneTable().insertOne({{QStringLiteral("CodCondominio"), code_}}, z, QStringLiteral("CodZona")));
 
-    void fractions()
-    {
         stage(txt::ACopiarFraccoesPorFavorAguarde);
-        copyAll("TFraccao", kFraction, QStringLiteral("CodCondominio = ?"), {source_},
-                {QStringLiteral("CodCondominio"), QStringLiteral("CodZona")}, QStringLiteral("CodFraccao"),
-                [this](const db::Row& r) { return db::Params{code_, zone(r)}; });
-    }
+        const QStringList onZone{QStringLiteral("CodCondominio"), QStringLiteral("CodZona")};
+        fractionTable().insertAll(onZone, fractions_, [this](const db::Row& r) { return db::Params{code_, zone(r)}; });
 
-    void links()
-    {
+        const QStringList ofCondominium{QStringLiteral("CodCondominio")};
+        const auto newCode = [this](const db::Row&) { return db::Params{code_}; };
         stage(txt::ACopiarContactosPorFavorAguarde);
-        copyAll("TContCond", kContact, QStringLiteral("CodCondominio = ?"), {source_}, {QStringLiteral("CodCondominio")},
-                QStringLiteral("CodContacto"), [this](const db::Row&) { return db::Params{code_}; });
+        contactTable().insertAll(ofCondominium, contacts_, newCode);
         stage(txt::ACopiarContasPorFavorAguarde);
-        copyAll("TContaCondom", kAccount, QStringLiteral("CodCondominio = ?"), {source_},
-                {QStringLiteral("CodCondominio")}, QStringLiteral("CodContaCondom"),
-                [this](const db::Row&) { return db::Params{code_}; });
-    }
-
-    void assemblies()
-    {
+        accountTable().insertAll(ofCondominium, accounts_, newCode);
         stage(txt::ACopiarAssembleiasPorFavorAguarde);
-        copyAll("TAssembleia", kAssembly, QStringLiteral("CodCondominio = ?"), {source_},
-                {QStringLiteral("CodCondominio")}, QStringLiteral("CodAssembleia"),
-                [this](const db::Row&) { return db::Params{code_}; });
-    }
+        assemblyTable().insertAll(ofCondominium, assemblies_, newCode);
 
-    // The budget of the source's current exercise (its period compared as
-    // text with the exercise), with its fraction, reserve-fund, heading and
-    // zone rows.
-    void budget(const db::Row& sourceRow)
-    {
         stage(txt::ACopiarOrcamentosPorFavorAguarde);
-        if (sourceRow.isNull(u"Exercicio"))
-            return;
-        const TableCopy t(db_, "TOrcamento", kBudget);
-        const std::optional<db::Row> b = db_.queryOne(
-            QStringLiteral("SELECT %1 FROM TOrcamento WHERE CodCondominio = ? AND Periodo = ? ORDER BY CodOrcamento")
-                .arg(t.select({QStringLiteral("CodOrcamento")})),
-            {source_, sourceRow.text(u"Exercicio").trimmed()});
-        if (!b)
-            return;
-        const std::int64_t from = b->integer(u"CodOrcamento");
-        const std::int64_t to =
-            t.insertOne({QStringLiteral("CodCondominio")}, *b, {code_}, QStringLiteral("CodOrcamento"));
-        const auto remapped = [this, to](const db::Row& r) { return db::Params{to, zone(r)}; };
-        const QStringList set{QStringLiteral("CodOrcamento"), QStringLiteral("CodZona")};
-        const QString of = QStringLiteral("CodOrcamento = ?");
-        copyAll("TOrcFraccao", kBudgetFraction, of, {from}, set, QStringLiteral("CodOrcFraccao"), remapped);
-        copyAll("TOrcFraccaoFR", kBudgetFractionFR, of, {from}, set, QStringLiteral("CodOrcFraccaoFR"), remapped);
-        copyAll("TOrcRubrica", kBudgetHeading, of, {from}, set, QStringLiteral("CodOrcRubrica"), remapped);
-        copyAll("TOrcZona", kBudgetZone, of, {from}, set, QStringLiteral("CodOrcZona"), remapped);
-    }
+        if (budget_) {
+            const std::int64_t to =
+                budgetTable().insertOne({{QStringLiteral("CodCondominio"), code_}}, *budget_, QStringLiteral("CodOrcamento"));
+            for (const BudgetRows& b : budgetRows_)
+                budgetTable(b).insertAll({QStringLiteral("CodOrcamento"), QStringLiteral("CodZona")}, b.rows,
+                                         [this, to](const db::Row& r) { return db::Params{to, zone(r)}; });
+        }
 
-    // The active policy (the first by key), its active update (the first by
-    // key) and that update's fraction shares.
-    void insurance()
-    {
         stage(txt::ACopiarSegurosPorFavorAguarde);
-        const TableCopy policy(db_, "TSeguro", kPolicy);
-        const std::optional<db::Row> p = db_.queryOne(
-            QStringLiteral("SELECT %1 FROM TSeguro WHERE CodCondominio = ? AND Activa = ? ORDER BY CodSeguro")
-                .arg(policy.select({QStringLiteral("CodSeguro")})),
-            {source_, true});
-        if (!p)
+        if (!policy_)
             return;
-        const std::int64_t fromPolicy = p->integer(u"CodSeguro");
         const std::int64_t toPolicy =
-            policy.insertOne({QStringLiteral("CodCondominio")}, *p, {code_}, QStringLiteral("CodSeguro"));
-        const TableCopy update(db_, "TActSeguro", kPolicyUpdate);
-        const std::optional<db::Row> u = db_.queryOne(
-            QStringLiteral("SELECT %1 FROM TActSeguro WHERE CodSeguro = ? AND Activo = ? ORDER BY CodActSeguro")
-                .arg(update.select({QStringLiteral("CodActSeguro")})),
-            {fromPolicy, true});
-        if (!u)
+            policyTable().insertOne({{QStringLiteral("CodCondominio"), code_}}, *policy_, QStringLiteral("CodSeguro"));
+        if (!update_)
             return;
-        const std::int64_t fromUpdate = u->integer(u"CodActSeguro");
         const std::int64_t toUpdate =
-            update.insertOne({QStringLiteral("CodSeguro")}, *u, {toPolicy}, QStringLiteral("CodActSeguro"));
-        copyAll("TOrcSegFrac", kPolicyShare, QStringLiteral("CodSeguro = ? AND CodCondominio = ? AND CodActSeguro = ?"),
-                {fromPolicy, source_, fromUpdate},
-                {QStringLiteral("CodCondominio"), QStringLiteral("CodActSeguro"), QStringLiteral("CodZona"),
-                 QStringLiteral("CodSeguro")},
-                QStringLiteral("CodFraccao"),
-                [&](const db::Row& r) { return db::Params{code_, toUpdate, zone(r), toPolicy}; });
+            updateTable().insertOne({{QStringLiteral("CodSeguro"), toPolicy}}, *update_, QStringLiteral("CodActSeguro"));
+        shareTable().insertAll({QStringLiteral("CodCondominio"), QStringLiteral("CodActSeguro"), QStringLiteral("CodZona"),
+                                QStringLiteral("CodSeguro")},
+                               shares_,
+                               [&](const db::Row& r) { return db::Params{code_, toUpdate, zone(r), toPolicy}; });
     }
 
 private:
+    // The rows of one of a budget's tables, in the order of their key.
+    struct BudgetRows {
+        const char* table;
+        const CopiedColumns& columns;
+        const char* order;
+        std::vector<SourceRow> rows{};
+    };
+
+    TableCopy zoneTable() const { return {db_, "TZona", kZone}; }
+    TableCopy fractionTable() const { return {db_, "TFraccao", kFraction}; }
+    TableCopy contactTable() const { return {db_, "TContCond", kContact}; }
+    TableCopy accountTable() const { return {db_, "TContaCondom", kAccount}; }
+    TableCopy assemblyTable() const { return {db_, "TAssembleia", kAssembly}; }
+    TableCopy budgetTable() const { return {db_, "TOrcamento", kBudget}; }
+    TableCopy budgetTable(const BudgetRows& b) const { return {db_, b.table, b.columns}; }
+    TableCopy policyTable() const { return {db_, "TSeguro", kPolicy}; }
+    TableCopy updateTable() const { return {db_, "TActSeguro", kPolicyUpdate}; }
+    TableCopy shareTable() const { return {db_, "TOrcSegFrac", kPolicyShare}; }
+
     void stage(int text)
     {
         if (stages_)
@@ -267,39 +333,29 @@ private:
     }
 
     // The copy of a zone of the source; 0 for a row on no zone of it.
-    std::int64_t zone(const db::Row& r) const { return zones_.value(r.integer(u"CodZona"), 0); }
-
-    // Every row of `table` matching `where`, in `order`, written with the
-    // columns `set` (valued per row by `setValues`) and the copied ones.
-    template <typename SetValues>
-    void copyAll(const char* table, const CopiedColumns& columns, const QString& where, const db::Params& params,
-                 const QStringList& set, const QString& order, SetValues setValues)
-    {
-        const TableCopy t(db_, table, columns);
-        QStringList read;
-        if (set.contains(QStringLiteral("CodZona")))
-            read << QStringLiteral("CodZona");
-        std::vector<db::Params> rows;
-        db_.forEach(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4").arg(t.select(read), t.table(), where, order),
-                    params, [&](const db::Row& r) {
-                        rows.push_back(t.values(r, setValues(r)));
-                        return true;
-                    });
-        t.insertAll(set, rows);
-    }
+    std::int64_t zone(const db::Row& r) const { return zoneMap_.value(r.integer(u"CodZona"), 0); }
 
     db::Database& db_;
     QString source_;
     QString code_;
     const CopyStages& stages_;
-    KeyMap zones_;
+
+    SourceRow condominium_;
+    std::vector<SourceRow> zones_, fractions_, contacts_, accounts_, assemblies_, shares_;
+    std::optional<SourceRow> budget_, policy_, update_;
+    BudgetRows budgetRows_[4] = {{"TOrcFraccao", kBudgetFraction, "CodOrcFraccao"},
+                                 {"TOrcFraccaoFR", kBudgetFractionFR, "CodOrcFraccaoFR"},
+                                 {"TOrcRubrica", kBudgetHeading, "CodOrcRubrica"},
+                                 {"TOrcZona", kBudgetZone, "CodOrcZona"}};
+    KeyMap zoneMap_;
 };
 
-CopyOutcome refused(int text, MessageKind kind = MessageKind::Warning)
+CopyOutcome refused(int text, MessageKind kind = MessageKind::Warning, CopyOutcome::Box box = CopyOutcome::Box::Code)
 {
     CopyOutcome o;
     o.text = text;
     o.kind = kind;
+    o.box = box;
     return o;
 }
 
@@ -311,6 +367,32 @@ bool codeAllowed(const QString& code)
         if (validators::filtraTeclaCodigo(c).action == validators::KeyOutcome::Refuse)
             return false;
     return true;
+}
+
+const QString kTable = QStringLiteral("TCondominio");
+const QString kCodeColumn = QStringLiteral("CodCondominio");
+
+// The first of the values kept unique among condominiums (core/Relations.h)
+// that another condominium holds, checked as the record's save checks them:
+// a code is refused in the copy's own words, the focus on the code box;
+// any other value (the name) as its declaration refuses it, the focus on
+// the name box. None when every value is free.
+std::optional<CopyOutcome> valueHeld(db::Database& db, const QString& code, const QString& name)
+{
+    const db::Columns values{{kCodeColumn, code}, {QStringLiteral("Nome"), name}};
+    for (const records::UniqueValue* u : records::uniqueValuesOf(kTable)) {
+        db::Columns taken;
+        for (const QString& column : u->columns) {
+            const db::Value* v = records::columnValue(values, column);
+            taken.emplace_back(column, v ? *v : db::Value());
+        }
+        if (!records::heldByAnother(db, kTable, kCodeColumn, taken, {}))
+            continue;
+        if (u->columns.contains(kCodeColumn, Qt::CaseInsensitive))
+            return refused(txt::CondominioJaExistenteEscolhaOutroCodigo);
+        return refused(u->text, MessageKind::Warning, CopyOutcome::Box::Name);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -345,41 +427,33 @@ CopyOutcome copyCondominium(Session& session, const QString& source, const QStri
         return refused(txt::ONovoCodigoTemNoMaximo);
     db::Database& db = *session.database;
     try {
-        // The write lock first: the code tested here stays free until the
-        // copy is committed.
         db::Transaction tx(db);
-        if (db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE CodCondominio = ?"), {code}))
-            return refused(txt::CondominioJaExistenteEscolhaOutroCodigo);
+        // The source's row first, as every writer of its rows holds it: its
+        // fractions, links, budget and policies stay as read until the
+        // commit.
         const TableCopy condominium(db, "TCondominio", kCondominium);
-        // The source's row held until the commit, as every writer of its
-        // rows holds it first: its fractions, links, budget and policies
-        // (and so the payers, contacts, headings and insurers they name,
-        // which their deletions keep while named) stay as copied.
-        if (!records::holdCondominium(db, from))
-            return refused(txt::CondominioInexistente_10446);
         const std::optional<db::Row> sourceRow =
-            db.queryOne(QStringLiteral("SELECT %1 FROM TCondominio WHERE CodCondominio = ?")
-                            .arg(condominium.select({QStringLiteral("Nome")})),
-                        {from});
+            records::holdCondominium(db, from)
+                ? db.queryOne(QStringLiteral("SELECT %1 FROM TCondominio WHERE CodCondominio = ?")
+                                  .arg(condominium.select({QStringLiteral("Nome")})),
+                              {from})
+                : std::nullopt;
+        const QString name = !newName.trimmed().isEmpty() ? newName.trimmed()
+                             : sourceRow                  ? proposedCopyName(sourceRow->text(u"Nome"))
+                                                          : QString();
+        // Then the condominiums' turn, which the record's save takes too:
+        // of two workstations storing one code or one name, the second
+        // finds the first's row here.
+        records::takeTurn(db, kTable);
+        if (const std::optional<CopyOutcome> held = valueHeld(db, code, name))
+            return *held;
         if (!sourceRow)
             return refused(txt::CondominioInexistente_10446);
-        const QString name = newName.trimmed().isEmpty() ? proposedCopyName(sourceRow->text(u"Nome")) : newName.trimmed();
         Copier copier(db, from, code, stages);
-        try {
-            copier.condominium(*sourceRow, name);
-        } catch (const db::DbError& e) {
-            // On the server another program's copy to the same code, committed
-            // while this one waited for the row.
-            if (e.isDuplicate())
-                return refused(txt::CondominioJaExistenteEscolhaOutroCodigo);
-            throw;
-        }
-        copier.zones();
-        copier.fractions();
-        copier.links();
-        copier.assemblies();
-        copier.budget(*sourceRow);
-        copier.insurance();
+        copier.read(*sourceRow);
+        if (const records::FirstAnswer named = copier.holdNamed(); named.gone)
+            return refused(named.refusal.textId);
+        copier.write(name);
         tx.commit();
     } catch (const db::DbError& e) {
         CopyOutcome o = refused(txt::OcorreuUmErroNaAplicacao_11589, MessageKind::Error);

@@ -34,6 +34,10 @@ struct CopyOutcome {
     bool done = false;
     int text = 0;                // what the window shows
     MessageKind kind = MessageKind::Information;
+    // The box a refusal puts the focus on: the new code's, or the new
+    // name's for a name another condominium holds.
+    enum class Box { Code, Name };
+    Box box = Box::Code;
     QString code;                // the new code as stored
     QString errorNumber;         // a failure's number and description, for its box
     QString errorDescription;
@@ -49,10 +53,15 @@ struct CopyOutcome {
 // the source). Refused, with nothing written: a user who is not an
 // administrator; an empty source or code (11504); a code longer than the
 // record's four characters or holding a character codes may not hold; a code
-// already in use (10447, tested under the write lock, so that two programs
-// never both create it); a source that is not an active condominium (10446).
-// Everything is written in one transaction: a failure leaves no row of the
-// new condominium anywhere.
+// already in use (10447); a name another condominium holds (11490); a source
+// that is not an active condominium (10446); a row the copied rows name (a
+// fraction's owner, a contact, an account, a heading, an insurer) that is
+// gone, with that row's "does not exist" text (a manager gone is copied as
+// none). The code and the name are checked as the condominium's record
+// checks them, under the same turn and inside the copy's transaction, so
+// that of two workstations storing one code or one name the second is
+// refused. Everything is written in one transaction: a failure leaves no row
+// of the new condominium anywhere.
 CopyOutcome copyCondominium(Session& session, const QString& source, const QString& newCode, const QString& newName,
                             const CopyStages& stages = {});
 

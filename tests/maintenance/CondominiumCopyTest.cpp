@@ -3,6 +3,7 @@
 // zones, budget, policy and update), and nothing kept of a failed copy.
 #include "maintenance/CondominiumCopy.h"
 
+#include "condominiums/CondominiumRecord.h"
 #include "core/EstadoCondominio.h"
 #include "core/Money.h"
 #include "core/TextIds.h"
@@ -72,9 +73,14 @@ protected:
                                                        .zona = zoneA2_,
                                                        .quotaOrc = amount("12.355")});
         test::addFraction(db(), QStringLiteral("C2"), {.codigo = QStringLiteral("F1")});
-        db().exec(QStringLiteral("INSERT INTO TContCond (CodContacto, CodCondominio) VALUES (7, 'C1')"));
-        db().exec(QStringLiteral("INSERT INTO TContaCondom (CodCondominio, CodConta, ContaPrincipal) VALUES ('C1', 3, ?)"),
-                  {true});
+        contact_ = test::RowBuilder(QStringLiteral("TContacto"))
+                       .set(QStringLiteral("Nome"), QStringLiteral("Porteiro"))
+                       .insert(db(), QStringLiteral("CodContacto"));
+        account_ = db().insert(QStringLiteral("INSERT INTO contas.TConta (Banco, Conta, CodTipoConta) VALUES (?, ?, 1)"),
+                               {QStringLiteral("Banco"), QStringLiteral("00000001")}, QStringLiteral("CodConta"));
+        db().exec(QStringLiteral("INSERT INTO TContCond (CodContacto, CodCondominio) VALUES (?, 'C1')"), {contact_});
+        db().exec(QStringLiteral("INSERT INTO TContaCondom (CodCondominio, CodConta, ContaPrincipal) VALUES ('C1', ?, ?)"),
+                  {account_, true});
         test::RowBuilder(QStringLiteral("TAssembleia"))
             .set(QStringLiteral("CodCondominio"), QStringLiteral("C1"))
             .set(QStringLiteral("Data"), QDate(2025, 3, 10))
@@ -87,8 +93,7 @@ protected:
         for (const int year : {2024, 2025}) {
             const std::int64_t budget = test::addBudget(
                 db(), QStringLiteral("C1"), {.periodo = QString::number(year), .valProp = amount("1200.005")});
-            if (year == 2025)
-                budget2025_ = budget;
+            (year == 2025 ? budget2025_ : budget2024_) = budget;
             for (const char* table : {"TOrcFraccao", "TOrcFraccaoFR", "TOrcRubrica", "TOrcZona"})
                 test::RowBuilder(QString::fromLatin1(table))
                     .set(QStringLiteral("CodOrcamento"), budget)
@@ -149,6 +154,9 @@ protected:
     std::int64_t zoneA1_ = 0;
     std::int64_t zoneA2_ = 0;
     std::int64_t budget2025_ = 0;
+    std::int64_t budget2024_ = 0;
+    std::int64_t contact_ = 0;
+    std::int64_t account_ = 0;
 };
 
 TEST_P(CondominiumCopyTest, RefusesWithNothingWritten)
@@ -236,10 +244,12 @@ TEST_P(CondominiumCopyTest, CopiesTheStructureOntoTheNewCondominiumsOwnRows)
     EXPECT_EQ(fraction("F2").money(u"QuotaOrc"), amount("12.36"));
     EXPECT_EQ(fraction("F1").money(u"Permilagem"), amount("400.1234"));
 
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM TContCond WHERE CodCondominio = '0042' AND CodContacto = 7")), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM TContaCondom WHERE CodCondominio = '0042' AND CodConta = 3 "
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM TContCond WHERE CodCondominio = '0042' AND CodContacto = ?"),
+                    {contact_}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM TContaCondom WHERE CodCondominio = '0042' AND CodConta = ? "
                                    "AND ContaPrincipal = ?"),
-                    {true}),
+                    {account_, true}),
               1);
     const db::Row a = *db().queryOne(QStringLiteral("SELECT * FROM TAssembleia WHERE CodCondominio = '0042'"));
     EXPECT_TRUE(a.boolean(u"Extraordinaria"));
@@ -295,6 +305,84 @@ TEST_P(CondominiumCopyTest, CopiesTheStructureOntoTheNewCondominiumsOwnRows)
                     .done);
     EXPECT_EQ(scalarText(QStringLiteral("SELECT Nome FROM TCondominio WHERE CodCondominio = 'N2'")),
               QStringLiteral("Outro nome"));
+}
+
+// A name another condominium holds, typed or proposed for a second copy of
+// one source, is refused as the record refuses it, the focus on the name
+// box, and nothing is written; the copy's record then saves as it stands.
+TEST_P(CondominiumCopyTest, ANameAnotherCondominiumHoldsIsRefusedWithNothingWritten)
+{
+    ASSERT_TRUE(copyCondominium(session(), QStringLiteral("C1"), QStringLiteral("N1"), {}).done);
+    for (const char* name : {"", "Edifício Sol-Cópia", "  Edifício Lua "}) {
+        SCOPED_TRACE(name);
+        const CopyOutcome o = copyCondominium(session(), QStringLiteral("C1"), QStringLiteral("N2"), QString::fromUtf8(name));
+        EXPECT_FALSE(o.done);
+        EXPECT_EQ(o.text, txt::NomeJaExistenteNaoEPermitido);
+        EXPECT_EQ(o.kind, MessageKind::Warning);
+        EXPECT_EQ(o.box, CopyOutcome::Box::Name);
+        EXPECT_EQ(rowsOf(QStringLiteral("N2")), 0);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM TCondominio WHERE Nome = ?"), {QStringLiteral("Edifício Sol-Cópia")}),
+              1);
+    const condominiums::CondominiumForm copy = condominiums::CondominiumRecord::show(
+        db(), *condominiums::CondominiumRecord::read(db(), QStringLiteral("N1")), {});
+    EXPECT_TRUE(condominiums::CondominiumRecord::save(session(), records::Mode::Alter, copy).isDone());
+}
+
+// A copied row naming a row that is gone (deleted by another workstation,
+// or left so by older data) refuses the copy with that row's "does not
+// exist" text, nothing written, as a save naming it is refused; a manager
+// gone is copied as none. Rows the copy leaves behind are not its concern.
+TEST_P(CondominiumCopyTest, ARowTheCopiedRowsNameFoundGone)
+{
+    const QString f1 = QStringLiteral("CodCondominio = 'C1' AND CodFraccao = 'F1'");
+    const QString ofC1 = QStringLiteral("CodCondominio = 'C1'");
+    const struct {
+        const char* what;
+        const char* table;
+        const char* column;
+        QString where;
+        db::Value gone;
+        int text; // 0: copied
+    } cases[] = {
+        {"a fraction's owner", "TFraccao", "CodProprietario", f1, 9999, txt::RegistoInexistente},
+        {"a fraction's tenant", "TFraccao", "CodInquilino", f1, 9999, txt::RegistoInexistente},
+        {"a fraction's insurer", "TFraccao", "CodCompanhia", f1, 9999, txt::RegistoInexistente},
+        {"a fraction's litigation state", "TFraccao", "CodEstadoContenc", f1, 9999, txt::RegistoInexistente},
+        {"a contact linked", "TContCond", "CodContacto", ofC1, 9999, txt::ContactoInexistente},
+        {"an account linked", "TContaCondom", "CodConta", ofC1, 9999, txt::ContaInexistente},
+        {"a heading of the current budget", "TOrcRubrica", "CodRubrica",
+         QStringLiteral("CodOrcamento = %1").arg(budget2025_), 9999, txt::RubricaInexistente},
+        {"the active policy's insurer", "TSeguro", "CodCompanhia", QStringLiteral("NApolice = 'AP-1'"), 9999,
+         txt::RegistoInexistente},
+        {"the manager", "TCondominio", "CodGestor", ofC1, QStringLiteral("Z9"), 0},
+        {"a heading of another exercise's budget", "TOrcRubrica", "CodRubrica",
+         QStringLiteral("CodOrcamento = %1").arg(budget2024_), 9999, 0},
+        {"the inactive policy's insurer", "TSeguro", "CodCompanhia", QStringLiteral("NApolice = 'VELHA'"), 9999, 0},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString code = QStringLiteral("G%1").arg(++n);
+        const QString table = QString::fromLatin1(c.table);
+        const QString column = QString::fromLatin1(c.column);
+        const db::Value was = db().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(column, table, c.where));
+        const QString set = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(table, column, c.where);
+        db().exec(set, {c.gone});
+        const CopyOutcome o = copyCondominium(session(), QStringLiteral("C1"), code, QStringLiteral("Cópia ") + code);
+        db().exec(set, {was});
+        if (c.text != 0) {
+            EXPECT_FALSE(o.done);
+            EXPECT_EQ(o.text, c.text);
+            EXPECT_EQ(rowsOf(code), 0);
+            continue;
+        }
+        ASSERT_TRUE(o.done) << o.message(session()).toStdString();
+        if (table == QLatin1String("TCondominio")) {
+            EXPECT_EQ(scalarText(QStringLiteral("SELECT CodGestor FROM TCondominio WHERE CodCondominio = ?"), {code}),
+                      QStringLiteral("0"));
+        }
+    }
 }
 
 TEST_P(CondominiumCopyTest, AFailureLeavesNoRowOfTheNewCondominiumAnywhere)

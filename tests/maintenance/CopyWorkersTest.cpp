@@ -40,9 +40,15 @@ protected:
             const std::int64_t zone = test::addZone(db(), code, QStringLiteral("Bloco %1").arg(z));
             test::addFraction(db(), code, {.codigo = QStringLiteral("F%1").arg(z), .zona = zone});
         }
-        db().exec(QStringLiteral("INSERT INTO TContCond (CodContacto, CodCondominio) VALUES (1, ?)"), {code});
-        db().exec(QStringLiteral("INSERT INTO TContaCondom (CodCondominio, CodConta, ContaPrincipal) VALUES (?, 1, ?)"),
-                  {code, true});
+        const std::int64_t contact = test::RowBuilder(QStringLiteral("TContacto"))
+                                         .set(QStringLiteral("Nome"), QStringLiteral("Porteiro do ") + name)
+                                         .insert(db(), QStringLiteral("CodContacto"));
+        const std::int64_t account =
+            db().insert(QStringLiteral("INSERT INTO contas.TConta (Banco, Conta, CodTipoConta) VALUES (?, ?, 1)"),
+                        {QStringLiteral("Banco"), code}, QStringLiteral("CodConta"));
+        db().exec(QStringLiteral("INSERT INTO TContCond (CodContacto, CodCondominio) VALUES (?, ?)"), {contact, code});
+        db().exec(QStringLiteral("INSERT INTO TContaCondom (CodCondominio, CodConta, ContaPrincipal) VALUES (?, ?, ?)"),
+                  {code, account, true});
         test::RowBuilder(QStringLiteral("TAssembleia")).set(QStringLiteral("CodCondominio"), code).insert(db());
         test::addBudget(db(), code, {.periodo = QStringLiteral("2024")});
         const std::int64_t policy = test::RowBuilder(QStringLiteral("TSeguro"))

@@ -77,15 +77,16 @@ inline void oneOfTwo(const QString& one, const QString& other, const QString& on
         << one.toStdString() << " / " << other.toStdString();
 }
 
-// Runs each race for kRounds rounds on two workstations of `userCode` over
+// Runs each race for `rounds` rounds on two workstations of `userCode` over
 // the test's database, `one` going first in the even rounds and `other` in
 // the odd ones.
-inline void run(const TestDataFolder& folder, db::Database& db, const QString& userCode, const std::vector<Race>& table)
+inline void run(const TestDataFolder& folder, db::Database& db, const QString& userCode, const std::vector<Race>& table,
+                int rounds = kRounds)
 {
     auto a = workstation(folder, userCode);
     auto b = workstation(folder, userCode);
     for (const Race& race : table)
-        for (int round = 0; round < kRounds; ++round) {
+        for (int round = 0; round < rounds; ++round) {
             SCOPED_TRACE(testing::Message() << race.what << ", round " << round);
             if (race.given)
                 race.given(db, round);

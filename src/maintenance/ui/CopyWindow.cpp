@@ -116,7 +116,7 @@ void CopyWindow::copiar()
     if (outcome->done)
         openRecord(outcome->code);
     else if (outcome->text != txt::OcorreuUmErroNaAplicacao_11589)
-        novoCodigo_->setFocus();
+        (outcome->box == CopyOutcome::Box::Name ? novoNome_ : novoCodigo_)->setFocus();
 }
 
 void CopyWindow::openRecord(const QString& code)

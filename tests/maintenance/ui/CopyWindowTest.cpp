@@ -104,3 +104,26 @@ TEST_P(CopyWindowTest, CopiesTheChosenCondominiumAndStaysOpenForAnother)
     EXPECT_EQ(copy->text(u"Nome"), QStringLiteral("Edifício Lua-Cópia"));
     EXPECT_EQ(copy->text(u"Estado"), QStringLiteral("1"));
 }
+
+TEST_P(CopyWindowTest, ANameAnotherCondominiumHoldsIsRefusedOnTheNameBox)
+{
+    QStringList refused;
+    QWidget* focused = nullptr;
+    QLineEdit* nameBox = nullptr;
+    test::whenModal<CopyWindow>([&](CopyWindow* w) {
+        nameBox = w->newNameBox();
+        w->newCodeBox()->setText(QStringLiteral("N3"));
+        w->newNameBox()->setText(QStringLiteral("Edifício Lua"));
+        refused = test::answering(1, [&] { test::child<QPushButton>(w, "btnCopy")->click(); });
+        focused = w->focusWidget();
+        test::child<QPushButton>(w, "btnSair")->click();
+    });
+    lumiro::ui::WindowRequest request;
+    request.session = &session();
+    registry_.openModal(QStringLiteral("frmCopia"), request);
+
+    EXPECT_EQ(refused, QStringList{t(txt::NomeJaExistenteNaoEPermitido)});
+    EXPECT_EQ(focused, nameBox);
+    EXPECT_TRUE(opened_.isEmpty());
+    EXPECT_FALSE(db().queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE CodCondominio = 'N3'")));
+}
