@@ -428,16 +428,16 @@ CopyOutcome copyCondominium(Session& session, const QString& source, const QStri
     db::Database& db = *session.database;
     try {
         db::Transaction tx(db);
-        // The source's row first, as every writer of its rows holds it: its
-        // fractions, links, budget and policies stay as read until the
-        // commit.
-        const TableCopy condominium(db, "TCondominio", kCondominium);
-        const std::optional<db::Row> sourceRow =
-            records::holdCondominium(db, from)
-                ? db.queryOne(QStringLiteral("SELECT %1 FROM TCondominio WHERE CodCondominio = ?")
-                                  .arg(condominium.select({QStringLiteral("Nome")})),
-                              {from})
-                : std::nullopt;
+        // The source's row first, as every writer of its rows holds it (they
+        // hold it whole, and wait): its fractions, links, budget and
+        // policies stay as read until the commit. The copy only reads it, so
+        // it holds it for its key: a user's deletion that clears it as a
+        // condominium's manager does not wait for the copy, which may be
+        // waiting for that user.
+        const std::optional<db::Row> sourceRow = records::holdRow(
+            db, records::HoldStep::Condominium, kTable, kCodeColumn, from,
+            TableCopy(db, "TCondominio", kCondominium).select({QStringLiteral("Nome")}), {}, {},
+            records::NamedHold::Key);
         const QString name = !newName.trimmed().isEmpty() ? newName.trimmed()
                              : sourceRow                  ? proposedCopyName(sourceRow->text(u"Nome"))
                                                           : QString();
