@@ -221,16 +221,18 @@ void registerCopy(db::Backend backend)
 }
 
 // The generated firm insures nothing: the largest condominium gets an active
-// policy, its active update and a share for each of its fractions, as a
-// policy of the program leaves them.
+// policy with an insurer, its active update and a share for each of its
+// fractions, as a policy of the program leaves them.
 void insure(db::Database& db, const QString& code)
 {
     if (db.queryOne(QStringLiteral("SELECT CodSeguro FROM TSeguro WHERE CodCondominio = ?"), {code}))
         return;
     db::Transaction tx(db);
+    const std::int64_t insurer = db.insert(QStringLiteral("INSERT INTO TCompanhia (Nome) VALUES ('Seguradora')"), {},
+                                           QStringLiteral("CodCompanhia"));
     const std::int64_t policy = db.insert(
-        QStringLiteral("INSERT INTO TSeguro (CodCondominio, NApolice, CodCompanhia, Activa) VALUES (?, 'AP-1', 1, ?)"),
-        {code, true}, QStringLiteral("CodSeguro"));
+        QStringLiteral("INSERT INTO TSeguro (CodCondominio, NApolice, CodCompanhia, Activa) VALUES (?, 'AP-1', ?, ?)"),
+        {code, insurer, true}, QStringLiteral("CodSeguro"));
     const std::int64_t update =
         db.insert(QStringLiteral("INSERT INTO TActSeguro (CodSeguro, Capital, Premio, Activo) VALUES (?, ?, ?, ?)"),
                   {policy, Money::fromUnits(1000000), Money::fromUnits(1500), true}, QStringLiteral("CodActSeguro"));
