@@ -12,6 +12,7 @@
 #include "condominiums/CondominiumRecord.h"
 #include "core/TextIds.h"
 #include "entities/Contacts.h"
+#include "shell/Users.h"
 #include "support/Fixtures.h"
 #include "support/RaceTable.h"
 #include "support/TestDatabase.h"
@@ -102,6 +103,34 @@ protected:
     {
         return count(QStringLiteral("SELECT count(*) FROM TZona WHERE CodCondominio = ?"), {code});
     }
+    // On the server: returns once the other workstation's work has ended or
+    // waits for a row another holds, as this connection sees it.
+    void untilEndedOrWaiting(const std::future<QString>& work, const db::Value& pid)
+    {
+        while (work.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            if (count(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ? AND wait_event_type = 'Lock'"),
+                      {pid})
+                > 0)
+                return;
+            std::this_thread::yield();
+        }
+    }
+};
+
+// Where a workstation's thread stops until the test lets it go on.
+struct Gate {
+    std::promise<void> reached;
+    std::promise<void> open;
+    std::shared_future<void> opened = open.get_future().share();
+    bool passed = false;
+    void stop()
+    {
+        if (passed)
+            return;
+        passed = true;
+        reached.set_value();
+        opened.wait();
+    }
 };
 LUMIRO_BOTH_ENGINES(CopyRacesTest);
 
@@ -177,26 +206,16 @@ TEST_P(CopyRacesTest, AContactTakenOffTheSourceAndDeletedWhileTheCopyRuns)
             return answerOf(entities::ContactRecord::remove(*other.session, gardener));
         });
     };
-    std::future<QString> deletion;
     // On the server the other workstation goes while the copy's
     // transaction is open, and the copy goes on once the other has ended
-    // or waits for a row the copy holds (as this connection sees it).
-    const auto otherEndedOrWaits = [&] {
-        while (deletion.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-            if (db().scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ? AND wait_event_type = 'Lock'"),
-                            {otherPid})
-                    .toInt()
-                > 0)
-                return;
-            std::this_thread::yield();
-        }
-    };
+    // or waits for a row the copy holds.
+    std::future<QString> deletion;
     const QString copy = copyAnswer(maintenance::copyCondominium(
         *copying.session, kSol, QStringLiteral("J001"), QStringLiteral("Cópia J"), [&](int stage) {
             if (!server || stage != txt::ACopiarContasPorFavorAguarde)
                 return;
             deletion = std::async(std::launch::async, takeOffAndDelete);
-            otherEndedOrWaits();
+            untilEndedOrWaiting(deletion, otherPid);
         }));
     const QString deleted = deletion.valid() ? deletion.get() : takeOffAndDelete();
 
@@ -208,6 +227,69 @@ TEST_P(CopyRacesTest, AContactTakenOffTheSourceAndDeletedWhileTheCopyRuns)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM TContCond l WHERE NOT EXISTS "
                                    "(SELECT 1 FROM TContacto c WHERE c.CodContacto = l.CodContacto)")),
               0);
+}
+
+// A user deleted while the copy runs, named as manager by the source since
+// the deletion looked for the condominiums naming him: the deletion clears
+// the source without waiting for the copy, and the copy, which holds the
+// source and then waits for the user, finds him gone and copies no
+// manager. Never a deadlock, never a condominium naming a user who is gone.
+TEST_P(CopyRacesTest, TheSourcesManagerDeletedWhileTheCopyRuns)
+{
+    const bool server = GetParam() == db::Backend::Postgres;
+    test::addUser(db(), QStringLiteral("G1"), QStringLiteral("Gestora"), 3);
+    const auto named = [&] {
+        db().exec(QStringLiteral("UPDATE TCondominio SET CodGestor = 'G1' WHERE CodCondominio = ?"), {kSol});
+    };
+    auto copying = test::workstation(folder(), session().userCode);
+    auto deleting = test::workstation(folder(), session().userCode);
+    const auto copyOf = [&] {
+        return test::races::guarded(
+            [&] { return copyAnswer(maintenance::copyCondominium(*copying.session, kSol, QStringLiteral("H001"), {})); });
+    };
+    const auto deletion = [&] {
+        return test::races::guarded(
+            [&] { return answerOf(shell::UserRecord::remove(*deleting.session, QStringLiteral("G1"))); });
+    };
+    QString copy, deleted;
+    if (!server) {
+        // One writer at a time: the source named, the deletion, the copy.
+        named();
+        deleted = deletion();
+        copy = copyOf();
+    } else {
+        // The deletion stops before it holds the user, the condominiums
+        // naming him looked for; the source then names him; the copy
+        // stops once it holds the source; the deletion goes on, and the
+        // copy once the deletion has ended or waits.
+        const db::Value deletingPid = deleting.db->scalar(QStringLiteral("SELECT pg_backend_pid()"));
+        Gate beforeUser, afterSource;
+        deleting.db->listen([&](const QString& sql) {
+            if (sql.contains(QLatin1String("FROM TUtilizador")) && sql.contains(QLatin1String("FOR UPDATE")))
+                beforeUser.stop();
+        });
+        copying.db->watch([&](int sentBefore) {
+            if (sentBefore == 1)
+                afterSource.stop();
+        });
+        std::future<QString> deletionDone = std::async(std::launch::async, deletion);
+        beforeUser.reached.get_future().wait();
+        named();
+        std::future<QString> copyDone = std::async(std::launch::async, copyOf);
+        afterSource.reached.get_future().wait();
+        beforeUser.open.set_value();
+        untilEndedOrWaiting(deletionDone, deletingPid);
+        afterSource.open.set_value();
+        copy = copyDone.get();
+        deleted = deletionDone.get();
+        deleting.db->listen({});
+        copying.db->watch({});
+    }
+    EXPECT_EQ(copy, kDone);
+    EXPECT_EQ(deleted, kDone);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM TCondominio WHERE CodGestor = 'G1'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM TCondominio WHERE CodCondominio = 'H001' AND CodGestor = '0'")),
+              1);
 }
 
 } // namespace copy_races
