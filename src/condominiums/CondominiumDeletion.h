@@ -14,7 +14,8 @@ public:
     // The text naming the first kind of dependent rows, in the order
     // assemblies, notices, accounts, contacts, credits, expenses and
     // revenues, fractions, budgets, attendances, charge runs, receipts,
-    // insurance, zones; 0 when there are none.
+    // insurance, zones, equipment, occurrences, debit authorisations
+    // (core/Ownership.h); 0 when there are none.
     static int refusal(db::Database& db, const QString& code);
 
     // Checks and deletes the counter row and the condominium in one

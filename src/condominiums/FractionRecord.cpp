@@ -6,6 +6,7 @@
 #include "core/MaskedText.h"
 #include "core/RecordColumns.h"
 #include "core/HeldRows.h"
+#include "core/Ownership.h"
 #include "core/RecordWriter.h"
 #include "core/TextIds.h"
 #include "core/Validators.h"
@@ -521,41 +522,21 @@ FractionRecord::Totals FractionRecord::totals(db::Database& db, const QString& c
 
 int FractionDeletion::refusal(db::Database& db, const QString& condominium, const QString& code)
 {
-    const db::Params key{FractionRecord::key(code), condominium.trimmed()};
-    if (db.queryOne(QStringLiteral("SELECT CodFraccao FROM TAviso WHERE CodFraccao = ? AND CodCondominio = ?")
-                        + db.dialect().limit(1),
-                    key))
-        return txt::ExistemAvisosComEstaFraccaoAssociada;
-    if (db.queryOne(QStringLiteral("SELECT CodFraccao FROM TCredito WHERE CodFraccao = ? AND CodCondominio = ?")
-                        + db.dialect().limit(1),
-                    key))
-        return txt::ExistemCreditosComEstaFraccaoAssociada;
-    return 0;
+    return records::ownedRefusal(db, fractionTable().table, {FractionRecord::key(code), condominium.trimmed()});
 }
 
 records::Result FractionDeletion::remove(Session& session, const QString& condominiumIn, const QString& code)
 {
     const QString condominium = condominiumIn.trimmed();
     const QString fraction = FractionRecord::key(code);
+    // The rows the fraction owns (its notices and credits keep it; its
+    // shares in the condominium's budgets and policies and its attendance
+    // go with it) are read by the deletion (core/Ownership.h).
     return records::removeRow(
         session, fractionTable(), {fraction, condominium},
         {.first =
              [&](db::Database& db) {
                  return records::holdCondominiumFirst(db, condominium, records::Structure::InsertsOrDeletes);
-             },
-         .check = [&](db::Database& db) { return records::Refusal(refusal(db, condominium, fraction)); },
-         .before =
-             [&](db::Database& db) {
-                 // Its shares in every budget of the condominium.
-                 for (const char* table : {"TOrcFraccao", "TOrcFraccaoFR"})
-                     db.exec(QStringLiteral("DELETE FROM %1 WHERE CodFraccao = ? AND CodOrcamento IN "
-                                            "(SELECT CodOrcamento FROM TOrcamento WHERE CodCondominio = ?)")
-                                 .arg(QString::fromLatin1(table)),
-                             {fraction, condominium});
-                 for (const char* table : {"TOrcSegFrac", "TPresenca"})
-                     db.exec(QStringLiteral("DELETE FROM %1 WHERE CodFraccao = ? AND CodCondominio = ?")
-                                 .arg(QString::fromLatin1(table)),
-                             {fraction, condominium});
              },
          .after = [&condominium](db::Database& db) { CondominiumTotals::recompute(db, condominium); }});
 }

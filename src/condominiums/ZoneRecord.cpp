@@ -2,6 +2,7 @@
 
 #include "condominiums/CondominiumTotals.h"
 #include "core/HeldRows.h"
+#include "core/Ownership.h"
 #include "core/RecordColumns.h"
 #include "core/RecordWriter.h"
 #include "core/TextCompare.h"
@@ -160,21 +161,7 @@ records::Result ZoneRecord::save(Session& session, const QString& condominiumIn,
 
 int ZoneRecord::deletionRefusal(db::Database& db, std::int64_t codZona)
 {
-    if (exists(db, QStringLiteral("SELECT CodZona FROM TAviso WHERE CodZona = ?"), {codZona}))
-        return txt::ExistemAvisosComEstaZonaAssociada;
-    if (exists(db, QStringLiteral("SELECT CodZona FROM TFraccao WHERE CodZona = ?"), {codZona}))
-        return txt::ExistemFraccoesComEstaZonaAssociada;
-    // Whatever their amounts add up to, lines of expense and revenue
-    // documents and rows of a budget keep the zone.
-    if (exists(db, QStringLiteral("SELECT CodZona FROM TLinhasDespesa WHERE CodZona = ?"), {codZona}))
-        return txt::ExistemDespesasOuReceitasComEsta_12246;
-    for (const char* table : {"TOrcFraccao", "TOrcFraccaoFR", "TOrcRubrica", "TOrcZona"})
-        if (exists(db,
-                   QStringLiteral("SELECT CodZona FROM %1 WHERE CodZona = ? AND CodOrcamento <> 0")
-                       .arg(QString::fromLatin1(table)),
-                   {codZona}))
-            return txt::ExistemOrcamentosComEstaZonaAssociada;
-    return 0;
+    return records::ownedRefusal(db, zoneWriter().table().table, codZona);
 }
 
 records::Result ZoneRecord::remove(Session& session, std::int64_t codZona)
@@ -193,19 +180,8 @@ records::Result ZoneRecord::remove(Session& session, std::int64_t codZona)
                      return records::FirstAnswer::missing(txt::ZonaInexistente);
                  return records::holdCondominiumFirst(db, condominium, records::Structure::InsertsOrDeletes);
              },
-         .check =
-             [&](db::Database& db) {
-                 const int reason = deletionRefusal(db, codZona);
-                 return reason != 0 ? records::Refusal(reason) : records::Refusal();
-             },
-         // What may still name the zone: insurance shares and rows left by
-         // no budget.
-         .before =
-             [codZona](db::Database& db) {
-                 for (const char* table : {"TOrcFraccao", "TOrcFraccaoFR", "TOrcRubrica", "TOrcSegFrac", "TOrcZona"})
-                     db.exec(QStringLiteral("DELETE FROM %1 WHERE CodZona = ?").arg(QString::fromLatin1(table)),
-                             {codZona});
-             },
+         // The rows the zone owns refuse its deletion or go with it
+         // (core/Ownership.h).
          .after = [&condominium](db::Database& db) { CondominiumTotals::recompute(db, condominium); }});
 }
 

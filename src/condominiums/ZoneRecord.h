@@ -96,12 +96,13 @@ public:
 
     // The first reason a zone cannot be deleted, 0 when none: notices
     // (10935), fractions (10950), lines of expense or revenue documents
-    // (12246), rows of a budget (10957).
+    // (12246), rows of a budget (10957) (core/Ownership.h).
     static int deletionRefusal(db::Database& db, std::int64_t codZona);
     // Checks and deletes a zone in one transaction, with the rows left that
-    // name it (insurance shares, budget rows of no budget), and recomputes
-    // the condominium's stored totals: missing 12226, or refused with the
-    // reason. The user needs the delete right on "Zona". Throws db::DbError.
+    // name it (insurance shares, budget rows of no budget; its equipment
+    // left in no zone), and recomputes the condominium's stored totals:
+    // missing 12226, or refused with the reason. The user needs the delete
+    // right on "Zona". Throws db::DbError.
     static records::Result remove(Session& session, std::int64_t codZona);
 
 private:

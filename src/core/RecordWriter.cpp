@@ -1,6 +1,7 @@
 #include "RecordWriter.h"
 
 #include "core/HeldRows.h"
+#include "core/Ownership.h"
 #include "core/Relations.h"
 #include "core/Rights.h"
 #include "core/db/RowWrite.h"
@@ -172,6 +173,8 @@ Result writeRow(Session& session, const RowTable& table, Mode mode, const RowKey
         db::updateRow(db, table.table, values, keyColumns(table, key));
         if (named)
             carryKey(db, *named, key.value, newKey);
+        if (table.keyChanges)
+            carryOwnedKey(db, table.table, key.value, newKey);
     }
     if (steps.after)
         steps.after(db, written);
@@ -204,10 +207,15 @@ Result removeRow(Session& session, const RowTable& table, const RowKey& key, con
     if (steps.check)
         if (const Refusal r = steps.check(db))
             return Result::refused(r);
+    // The rows it owns: refused while one it keeps exists.
+    if (const int reason = ownedRefusal(db, table.table, key))
+        return Result::refused(Refusal(reason));
     // The rows naming it: refused while one keeps it, cleared otherwise.
     if (named)
         if (const Refusal r = deletionOfNamed(db, *named, key.value))
             return Result::refused(r);
+    // Its other rows deleted or cleared with it.
+    removeOwnedRows(db, table.table, key);
     if (steps.before)
         steps.before(db);
     db::Params params;

@@ -90,7 +90,8 @@ struct RowTable {
     HoldStep heldAt = HoldStep::OwnRow;
     // Whether an alteration may give the row a new key (a user's code): the
     // row is then held whole, and the new key is carried to every column
-    // that names it (core/Relations.h).
+    // that names it (core/Relations.h) and to the rows it owns
+    // (core/Ownership.h).
     bool keyChanges = false;
 };
 
@@ -179,8 +180,9 @@ struct RemoveSteps {
 };
 
 // The deletion of a row: the delete right, one transaction, the rows held
-// first, the row held (gone: missing), the steps, the row deleted, commit.
-// Done with the key.
+// first, the row held (gone: missing), the record's checks, the rows it owns
+// (core/Ownership.h) and those naming it (core/Relations.h) refusing it or
+// going with it, the steps, the row deleted, commit. Done with the key.
 Result removeRow(Session& session, const RowTable& table, const RowKey& key, const RemoveSteps& steps = {});
 
 // Rows of which one at most is the active one within its group (a

@@ -169,6 +169,10 @@ std::vector<Relation> declared()
                     QStringLiteral("0")),
         rel("TOcorrencia", "CodUtilizador", "idOcorrencia", user, G::StoredAsNone, 0, D::Cleared, 0,
             "occurrences::OccurrenceRecord::save"),
+        // The user reminded of tasks without a manager: the settings row
+        // (one row, no key) follows his code and loses him with his
+        // deletion.
+        rel("TSetup", "CodGestorAviso", "", user, G::StoredAsNone, 0, D::Cleared, 0, "shell::SettingsForm::save"),
     };
 }
 
@@ -218,7 +222,10 @@ void holdNaming(db::Database& db, const NamedTable& named, const db::Value& key,
     if (!db.inTransaction())
         return;
     for (const Relation* r : relationsNaming(named.table)) {
-        if (r->onDeletion != Relation::OnDeletion::Cleared)
+        // A table of one row without a key (the settings row) is written by
+        // one statement once its writer holds the named row: both sides take
+        // the named row first, so there is nothing to hold before it.
+        if (r->onDeletion != Relation::OnDeletion::Cleared || r->rowKey.isEmpty())
             continue;
         const bool ofCondominium = r->table == QLatin1String("TCondominio");
         if (ofCondominium != condominiums)

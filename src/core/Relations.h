@@ -28,7 +28,10 @@ struct Relation {
 
     QString table;    // the naming rows: "TFraccao"
     QString column;   // "CodProprietario"
-    QString rowKey;   // the naming row's key: "CodFraccao" (with its scope, if any, not needed: rows are held by it)
+    // The naming row's key: "CodFraccao" (with its scope, if any, not
+    // needed: rows are held by it); empty for the settings row, which has
+    // none.
+    QString rowKey;
     NamedTable names;
     WhenGone whenGone = WhenGone::Refused;
     int missingText = 0;

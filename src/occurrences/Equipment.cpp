@@ -1,9 +1,11 @@
 #include "Equipment.h"
 
+#include "core/CondominiumChoice.h"
 #include "core/Dates.h"
 #include "core/EstadoCondominio.h"
 #include "core/Formats.h"
 #include "core/RecordColumns.h"
+#include "core/HeldRows.h"
 #include "core/LookupRecord.h"
 #include "core/RecordWriter.h"
 #include "core/TextIds.h"
@@ -188,9 +190,18 @@ records::Result EquipmentRecord::save(Session& session, records::Mode mode, cons
     // stored the code since. The checks complete the form that is written;
     // the writer then holds the third party and the type it names, and
     // stores one gone meanwhile as none, as one not found is stored.
+    // Its condominium is held first: the condominium's deletion, and the
+    // deletion of the zone it names, wait for this save and then find the
+    // item; one that came first leaves the item without them ("0", 0).
     EquipmentForm form = shown;
     return equipmentWriter().save(session, mode, form, form.codigo.trimmed(),
-                         {.check = [&](db::Database& db) { return validate(db, mode, form); },
+                         {.first =
+                              [&form](db::Database& db) {
+                                  if (const QString code = condominiumCode(form.condominio); !code.isEmpty())
+                                      records::holdCondominium(db, code);
+                                  return records::FirstAnswer();
+                              },
+                          .check = [&](db::Database& db) { return validate(db, mode, form); },
                           .more =
                               [&form](db::Database& db, db::Columns& values) {
                                   values.emplace_back(QStringLiteral("CodCondominio"),

@@ -4,6 +4,7 @@
 #include "core/Dates.h"
 #include "core/Formats.h"
 #include "core/ListQuery.h"
+#include "core/HeldRows.h"
 #include "core/LookupRecord.h"
 #include "core/RecordWriter.h"
 #include "core/TextIds.h"
@@ -364,8 +365,17 @@ records::Result OccurrenceRecord::save(Session& session, records::Mode mode, con
     // declare them: a deletion of one waits for this save and then finds
     // the occurrence naming it, and a deletion that came first leaves the
     // row gone here.
+    // The condominium first: its deletion waits for this save and then
+    // finds the occurrence; a deletion that came first leaves it gone.
     return records::writeRow(session, kOccurrenceTable, mode, occurrenceKey(form.numero), columns,
-                             {.check = [&form](db::Database& db) { return validate(db, form); }, .boxOf = boxOf});
+                             {.first =
+                                  [&form](db::Database& db) {
+                                      if (const QString code = condominiumCode(form.condominio); !code.isEmpty())
+                                          records::holdCondominium(db, code);
+                                      return records::FirstAnswer();
+                                  },
+                              .check = [&form](db::Database& db) { return validate(db, form); },
+                              .boxOf = boxOf});
 }
 
 records::Result OccurrenceRecord::remove(Session& session, const QString& numero)

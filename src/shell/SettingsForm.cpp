@@ -1,6 +1,7 @@
 #include "SettingsForm.h"
 
 #include "core/MaskedText.h"
+#include "core/Relations.h"
 #include "core/Rights.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
@@ -305,7 +306,12 @@ records::Refusal SettingsForm::save(Session& session, const SettingsValues& v)
         return r;
     db::Database& db = session.db();
     db::Transaction tx(db);
-    SetupRow::write(db, columns(db, v));
+    // The user to remind held as he is named (core/Relations.h): one deleted
+    // since the name was looked up is stored as none, and his deletion or
+    // new code waits for this save and then finds him named.
+    db::Columns values = columns(db, v);
+    records::holdNamedColumns(db, QStringLiteral("TSetup"), values);
+    SetupRow::write(db, values);
     tx.commit();
     return {};
 }

@@ -103,8 +103,10 @@ public:
     // The columns of the settings row that a save writes, with their values.
     // Throws for a box that validate() refuses: nothing unreadable is stored.
     static std::vector<std::pair<QString, db::Value>> columns(db::Database& db, const SettingsValues& v);
-    // Writes the whole row in one statement, inside a transaction; refused
-    // first, nothing written, without the alter right on "Parametros".
+    // Writes the whole row in one statement, inside a transaction, the user
+    // to remind held as named (one deleted meanwhile is stored as none);
+    // refused first, nothing written, without the alter right on
+    // "Parametros".
     static records::Refusal save(Session& session, const SettingsValues& v);
 
     // Reactions while editing.

@@ -1,6 +1,7 @@
 #include "Users.h"
 
 #include "core/RecordColumns.h"
+#include "core/Ownership.h"
 #include "core/RecordWriter.h"
 #include "core/Rights.h"
 #include "core/TextIds.h"
@@ -255,12 +256,11 @@ records::Result UserRecord::write(Session& session, Mode mode, const QString& st
              },
          .after =
              [&](db::Database& db, const db::Value&) {
-                 if (altering) {
-                     db.exec(QStringLiteral("UPDATE TAcessos SET CodUtilizador = ? WHERE CodUtilizador = ?"),
-                             {user.code, storedCode});
-                 } else {
+                 // An alteration's rights followed a new code with the row
+                 // (core/Ownership.h).
+                 if (!altering) {
                      // Rights rows left behind under this code belong to nobody.
-                     db.exec(QStringLiteral("DELETE FROM TAcessos WHERE CodUtilizador = ?"), {user.code});
+                     records::removeOwnedRows(db, userTable().table, user.code);
                      const auto keys = db.query(QStringLiteral("SELECT Opcao FROM TOpcao ORDER BY Opcao"));
                      for (const db::Row& k : keys)
                          db.exec(QStringLiteral("INSERT INTO TAcessos (CodUtilizador, Menu, Consultar, Alterar, "
@@ -287,11 +287,9 @@ records::Refusal UserRecord::checkRemoval(db::Database& db, const QString& code)
 
 records::Result UserRecord::remove(Session& session, const QString& code)
 {
-    const records::Result result = records::removeRow(
-        session, userTable(), code,
-        {.check = [&](db::Database& db) { return checkRemoval(db, code); },
-         .before =
-             [&](db::Database& db) { db.exec(QStringLiteral("DELETE FROM TAcessos WHERE CodUtilizador = ?"), {code}); }});
+    // His rights go with him (core/Ownership.h).
+    const records::Result result =
+        records::removeRow(session, userTable(), code, {.check = [&](db::Database& db) { return checkRemoval(db, code); }});
     return result.isDone() ? records::Result::done() : result;
 }
 

@@ -80,15 +80,17 @@ public:
     // the user's code; missing (12148) when the user to alter is gone,
     // refused (10407) when another workstation took the code meanwhile (the
     // writers of users take turns). A new code is carried to the rows that
-    // name the user (core/Relations.h). A new user gets one rights row per key
-    // of the key table; every rights row of the user then takes the marks of
-    // the grid row of its key (none: no right).
+    // name the user (core/Relations.h) and to his rights (core/Ownership.h),
+    // once the rights rows an older version left under that code are
+    // removed, as they are for a new user. A new user gets one rights row
+    // per key of the key table; every rights row of the user then takes the
+    // marks of the grid row of its key (none: no right).
     static records::Result write(Session& session, Mode mode, const QString& storedCode, const UserData& user,
                                  const QString& password, const std::vector<RightsGridRow>& grid);
 
     // The built-in administrator cannot be deleted (11554). The agenda
-    // tasks, condominiums and occurrences naming a user deleted are left
-    // without one (core/Relations.h).
+    // tasks, condominiums, occurrences and the settings row naming a user
+    // deleted are left without one (core/Relations.h).
     static records::Refusal checkRemoval(db::Database& db, const QString& code);
     // Deletes a user and its rights: missing (12148), or refused for the
     // built-in administrator. Users are written by an administrator only

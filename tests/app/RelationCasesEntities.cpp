@@ -1,7 +1,8 @@
 // The relations stored by the payer, third-party and contact records, a
-// contact's link to a condominium, a fraction's named rows and a
-// condominium's manager, each written through the record's own save; and
-// the values kept unique by the user and condominium records.
+// contact's link to a condominium, a fraction's named rows, a
+// condominium's manager and the user the settings row reminds, each written
+// through the record's own save; and the values kept unique by the user and
+// condominium records.
 #include "RelationCases.h"
 
 #include "condominiums/CondominiumFixtures.h"
@@ -10,6 +11,7 @@
 #include "entities/Contacts.h"
 #include "entities/Payers.h"
 #include "entities/ThirdParties.h"
+#include "shell/SettingsForm.h"
 #include "shell/Users.h"
 #include "support/Fixtures.h"
 #include "support/RaceTable.h"
@@ -213,6 +215,15 @@ const test::relations::Register cases(
          [](Session& s, int n, const db::Value&) {
              return condominiumSaved(s, code('G', n), QStringLiteral("Gerido E%1").arg(n),
                                      QStringLiteral("Utilizador %1").arg(n));
+         }},
+        // The user reminded of tasks without a manager, chosen by his name.
+        {QStringLiteral("TSetup"), QStringLiteral("CodGestorAviso"), QStringLiteral("shell::SettingsForm::save"),
+         {},
+         [](Session& s, int n, const db::Value&) {
+             shell::SettingsValues v = shell::SettingsForm::load(s.db());
+             v.avisoAgenda = QLatin1Char('G');
+             v.gestor = QStringLiteral("Utilizador %1").arg(n);
+             return answerOf(shell::SettingsForm::save(s, v));
          }},
     },
     {

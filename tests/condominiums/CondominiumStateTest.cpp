@@ -87,6 +87,19 @@ TEST_P(CondominiumStateTest, DeletionIsRefusedInOrderWhileRowsReferToTheCondomin
     test::addBudget(db(), QStringLiteral("D1"), {.periodo = QStringLiteral("2024")});
     EXPECT_EQ(CondominiumDeletion::refusal(db(), QStringLiteral("D1")), txt::ExistemOrcamentosAssociadosAEste);
     db().exec(QStringLiteral("DELETE FROM TOrcamento"));
+    // After the documents and the structure, what was recorded for the
+    // condominium: its equipment, its occurrences, its payers' debit
+    // authorisations.
+    db().exec(QStringLiteral("INSERT INTO TOcorrencia (CodCondominio) VALUES ('D1')"));
+    db().exec(QStringLiteral("INSERT INTO TEquipamento (CodEquipamento, CodCondominio) VALUES ('E1', 'D1')"));
+    EXPECT_EQ(CondominiumDeletion::refusal(db(), QStringLiteral("D1")), txt::ExistemEquipamentosAssociadosAEste);
+    db().exec(QStringLiteral("DELETE FROM TEquipamento"));
+    EXPECT_EQ(CondominiumDeletion::refusal(db(), QStringLiteral("D1")), txt::ExistemOcorrenciasAssociadasAEste);
+    db().exec(QStringLiteral("DELETE FROM TOcorrencia"));
+    db().exec(QStringLiteral("INSERT INTO TAdcsPagadores (IdEntidade, CodCondominio) VALUES (7, 'D1')"));
+    EXPECT_EQ(CondominiumDeletion::refusal(db(), QStringLiteral("D1")), txt::ExistemAutorizacoesDeDebitoDirecto);
+    EXPECT_EQ(CondominiumDeletion::remove(session(), QStringLiteral("D1")).outcome, records::Result::Outcome::Refused);
+    db().exec(QStringLiteral("DELETE FROM TAdcsPagadores"));
 
     r = CondominiumDeletion::remove(session(), QStringLiteral("D1"));
     EXPECT_EQ(r.outcome, records::Result::Outcome::Done);

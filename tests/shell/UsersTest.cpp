@@ -5,6 +5,7 @@
 #include "shell/PasswordHash.h"
 #include "shell/Users.h"
 #include "ShellFixtures.h"
+#include "support/RaceTable.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -250,7 +251,8 @@ TEST_P(Users, NoPasswordIsStoredInClear)
 }
 
 // A user named by an agenda task as the one responsible, by a condominium
-// as its manager and by the occurrences he wrote: a new code of his is
+// as its manager, by the occurrences he wrote and by the settings row as
+// the one reminded of tasks without a manager: a new code of his is
 // carried to them all, and his deletion leaves them without a user (a
 // condominium's none is "0") instead of naming one that is gone.
 TEST_P(Users, TheRowsNamingAUserFollowHisCodeAndLoseHimWithHisDeletion)
@@ -264,12 +266,14 @@ TEST_P(Users, TheRowsNamingAUserFollowHisCodeAndLoseHimWithHisDeletion)
     test::CondominiumSpec managed = test::plainCondominium(QStringLiteral("A1"), QStringLiteral("Jardins"));
     managed.codGestor = QStringLiteral("6");
     test::addCondominium(db(), managed);
+    db().exec(QStringLiteral("UPDATE TSetup SET AvisoAgenda = 'G', CodGestorAviso = '6'"));
     const auto namedBy = [&] {
         return QStringList{
             db().scalar(QStringLiteral("SELECT CodGestor FROM TAgenda WHERE CodAgenda = ?"), {task}).toText(),
             db().scalar(QStringLiteral("SELECT CodGestor FROM TCondominio WHERE CodCondominio = 'A1'")).toText(),
             db().scalar(QStringLiteral("SELECT CodUtilizador FROM TOcorrencia WHERE idOcorrencia = ?"), {occurrence})
-                .toText()};
+                .toText(),
+            db().scalar(QStringLiteral("SELECT CodGestorAviso FROM TSetup")).toText()};
     };
 
     UserData changed = *UserRecord::load(db(), QStringLiteral("6"));
@@ -277,9 +281,44 @@ TEST_P(Users, TheRowsNamingAUserFollowHisCodeAndLoseHimWithHisDeletion)
     ASSERT_TRUE(UserRecord::write(session(), UserRecord::Mode::Alter, QStringLiteral("6"), changed, QString(),
                                   UserRecord::rightsOf(db(), QStringLiteral("6")))
                     .isDone());
-    EXPECT_EQ(namedBy(), (QStringList{QStringLiteral("16"), QStringLiteral("16"), QStringLiteral("16")}));
+    EXPECT_EQ(namedBy(), (QStringList{QStringLiteral("16"), QStringLiteral("16"), QStringLiteral("16"),
+                                      QStringLiteral("16")}));
 
     EXPECT_TRUE(UserRecord::remove(session(), QStringLiteral("16")).isDone());
     EXPECT_FALSE(UserRecord::load(db(), QStringLiteral("16")));
-    EXPECT_EQ(namedBy(), (QStringList{QString(), QStringLiteral("0"), QString()}));
+    EXPECT_EQ(namedBy(), (QStringList{QString(), QStringLiteral("0"), QString(), QString()}));
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT CodGestorAviso FROM TSetup")).isNull());
+}
+
+// Rights rows an older version left under a code no user has: a user given
+// that code keeps his own rights only, whether he is new or changes his
+// code onto it, and no key meets the key left there.
+TEST_P(Users, RightsLeftUnderACodeGiveWayToTheUserGivenIt)
+{
+    test::addUser(db(), QStringLiteral("4"), QStringLiteral("Rui"), 2, QStringLiteral("porto"));
+    test::setRights(db(), QStringLiteral("4"), QStringLiteral("Aviso"), 1, 1, 0, 0);
+    const auto leaveRights = [&](const char* code) {
+        test::setRights(db(), QString::fromLatin1(code), QStringLiteral("Aviso"), 1, 1, 1, 1);
+        test::setRights(db(), QString::fromLatin1(code), QStringLiteral("Sobra"), 1, 0, 0, 0);
+    };
+
+    leaveRights("14");
+    UserData changed = *UserRecord::load(db(), QStringLiteral("4"));
+    changed.code = QStringLiteral("14");
+    const QString answer = test::races::guarded([&] {
+        return test::races::answerOf(UserRecord::write(session(), UserRecord::Mode::Alter, QStringLiteral("4"), changed,
+                                                       QString(), UserRecord::rightsOf(db(), QStringLiteral("4"))));
+    });
+    EXPECT_EQ(answer, test::races::kDone);
+    EXPECT_EQ(rightsCount(db(), QStringLiteral("4")), 0);
+    EXPECT_EQ(rightsCount(db(), QStringLiteral("14")), 1);
+    EXPECT_TRUE(rightsOf(db(), QStringLiteral("14"), QStringLiteral("Aviso")).alterar);
+    EXPECT_FALSE(rightsOf(db(), QStringLiteral("14"), QStringLiteral("Aviso")).inserir);
+
+    leaveRights("15");
+    ASSERT_TRUE(UserRecord::write(session(), UserRecord::Mode::Insert, QString(), clerk("15", "Ana"), QStringLiteral("pw"),
+                                  {})
+                    .isDone());
+    EXPECT_FALSE(rights::readRow(db(), QStringLiteral("15"), QStringLiteral("Sobra")));
+    EXPECT_FALSE(rightsOf(db(), QStringLiteral("15"), QStringLiteral("Aviso")).any());
 }

@@ -19,6 +19,7 @@ QString utf8(const char* s)
     return QString::fromUtf8(s);
 }
 
+namespace FILE_LOCAL {
 void insertRow(Database& db, const QString& table, const std::vector<std::pair<QString, Value>>& columns)
 {
     QStringList names;
@@ -33,6 +34,7 @@ void insertRow(Database& db, const QString& table, const std::vector<std::pair<Q
                 .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
             params);
 }
+} // namespace FILE_LOCAL
 
 // --- The settings row ----------------------------------------------------------
 
@@ -125,7 +127,7 @@ void seedSettings(Database& db)
         {QStringLiteral("CS"), ""},
     };
     row.insert(row.end(), std::begin(rest), std::end(rest));
-    insertRow(db, QStringLiteral("TSetup"), row);
+    FILE_LOCAL::insertRow(db, QStringLiteral("TSetup"), row);
 }
 
 // The managing company's row must exist; its data is typed by the user.
@@ -134,7 +136,7 @@ void seedCompany(Database& db)
     std::vector<std::pair<QString, Value>> row;
     for (const schema::Column& c : schema::table(QStringLiteral("TLicenca"))->columns)
         row.emplace_back(c.name, c.type == schema::Type::Text ? Value(QString()) : Value());
-    insertRow(db, QStringLiteral("TLicenca"), row);
+    FILE_LOCAL::insertRow(db, QStringLiteral("TLicenca"), row);
 }
 
 // --- Forms of address, in the order the combos list them ---------------------
@@ -355,7 +357,7 @@ void seedRights(Database& db)
 // the program makes the administrator choose one at the first start.
 void seedAdministrator(Database& db)
 {
-    insertRow(db, QStringLiteral("TUtilizador"),
+    FILE_LOCAL::insertRow(db, QStringLiteral("TUtilizador"),
               {{QStringLiteral("CodUtilizador"), kAdministratorCode},
                {QStringLiteral("Nome"), "Quelbar"},
                {QStringLiteral("Senha"), nullptr},
