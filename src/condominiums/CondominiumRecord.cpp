@@ -216,10 +216,8 @@ Refusal CondominiumRecord::checkCode(db::Database& db, const QString& code)
 
 Refusal CondominiumRecord::checkName(db::Database& db, const QString& name, const QString& code)
 {
-    if (name.trimmed().isEmpty())
-        return {};
-    if (db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE Nome = ? AND CodCondominio <> ?"),
-                    {name.trimmed(), code.trimmed()}))
+    if (records::newlyHeldByAnother(db, QStringLiteral("TCondominio"), QStringLiteral("CodCondominio"),
+                                    QStringLiteral("Nome"), name, code.trimmed()))
         return {txt::NomeJaExistenteNaoEPermitido, Field::Nome};
     return {};
 }

@@ -53,6 +53,8 @@ public:
 
     // Checks on leaving a box; each returns the refusal to show.
     static Refusal checkCode(db::Database& db, const QString& code);              // when the key is editable
+    // Another condominium with the name, unless the condominium of `code`
+    // holds it as stored (records::newlyHeldByAnother).
     static Refusal checkName(db::Database& db, const QString& name, const QString& code);
     static Refusal checkExercicio(const QString& boxText);
     static Refusal checkDate(const QString& boxText, Field field);

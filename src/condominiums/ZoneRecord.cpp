@@ -105,10 +105,9 @@ bool ZoneRecord::reservedName(const QString& name)
 records::Refusal ZoneRecord::checkName(db::Database& db, const QString& condominium, const QString& name,
                                   std::int64_t codZona)
 {
-    if (name.trimmed().isEmpty())
-        return {};
-    if (exists(db, QStringLiteral("SELECT CodZona FROM TZona WHERE Nome = ? AND CodZona <> ? AND CodCondominio = ?"),
-               {name.trimmed(), codZona, condominium.trimmed()}))
+    if (records::newlyHeldByAnother(db, QStringLiteral("TZona"), QStringLiteral("CodZona"),
+                                    {{QStringLiteral("Nome"), name}, {QStringLiteral("CodCondominio"), condominium}},
+                                    codZona))
         return {txt::NomeJaExistenteNaoEPermitido, ZoneField::Nome};
     return {};
 }

@@ -79,7 +79,8 @@ public:
     // mix of capitals and outer blanks.
     static bool reservedName(const QString& name);
     static QString allZones(); // "Todas as Zonas"
-    // Another zone of the condominium with the name (capitals ignored): 11490.
+    // Another zone of the condominium with the name (capitals ignored): 11490,
+    // unless the zone holds it as stored (records::newlyHeldByAnother).
     static records::Refusal checkName(db::Database& db, const QString& condominium, const QString& name,
                                       std::int64_t codZona);
     // The checks of a save: the name (11485 missing, 10907 reserved, 11490

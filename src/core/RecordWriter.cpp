@@ -45,9 +45,11 @@ void turnOf(db::Database& db, const RowTable& table)
         takeTurn(db, table.table);
 }
 
-// The first of the table's unique values that another row holds: its
-// refusal. `newKey` is the key the row will have; a value with a blank
-// column is never held.
+// The first of the table's unique values that another row holds and the
+// row does not already hold as stored: its refusal. A row saved with the
+// values it holds saves as it stands, even where older data gave another
+// row the same; a new row, or a new or changed value, is checked. `newKey`
+// is the key the row will have; a value with a blank column is never held.
 Refusal uniqueTaken(db::Database& db, const RowTable& table, Mode mode, const RowKey& key, const db::Value& newKey,
                     const db::Columns& values)
 {
@@ -60,7 +62,7 @@ Refusal uniqueTaken(db::Database& db, const RowTable& table, Mode mode, const Ro
         }
         if (!table.scopeColumn.isEmpty())
             taken.emplace_back(table.scopeColumn, key.scope);
-        if (heldByAnother(db, table.table, table.keyColumn, taken, mode == Mode::Insert ? db::Value() : key.value))
+        if (newlyHeldByAnother(db, table.table, table.keyColumn, taken, mode == Mode::Insert ? db::Value() : key.value))
             return Refusal(u->text);
     }
     return {};

@@ -40,11 +40,12 @@ bool heldByAnother(db::Database& db, const QString& table, const QString& keyCol
     return heldByAnother(db, table, keyColumn, db::Columns{{column, value}}, ownKey);
 }
 
-bool heldByAnother(db::Database& db, const QString& table, const QString& keyColumn, const db::Columns& values,
-                   const db::Value& ownKey)
+namespace {
+
+// The terms that find rows holding `values` trimmed, compared as the
+// columns compare; false when a value is blank (never held).
+bool holdingTerms(const db::Columns& values, QStringList& terms, db::Params& params)
 {
-    QStringList terms;
-    db::Params params;
     for (const auto& [column, value] : values) {
         const db::Value v = value.isText() ? db::Value(value.toText().trimmed()) : value;
         if (v.isNull() || (v.isText() && v.toText().isEmpty()))
@@ -52,18 +53,62 @@ bool heldByAnother(db::Database& db, const QString& table, const QString& keyCol
         terms << column + QStringLiteral(" = ?");
         params.push_back(v);
     }
-    // A new row (no key, key 0 or an empty code): every row is another.
-    const bool newRow = ownKey.isNull() || (ownKey.isInteger() && ownKey.toInt() == 0)
-                        || (ownKey.isText() && ownKey.toText().trimmed().isEmpty());
-    if (!newRow) {
-        terms << QStringLiteral("%1 <> ?").arg(keyColumn);
-        params.push_back(ownKey);
-    }
+    return true;
+}
+
+// A new row: no key, key 0 or an empty code.
+bool isNewRow(const db::Value& ownKey)
+{
+    return ownKey.isNull() || (ownKey.isInteger() && ownKey.toInt() == 0)
+           || (ownKey.isText() && ownKey.toText().trimmed().isEmpty());
+}
+
+bool anyRowWhere(db::Database& db, const QString& table, const QString& keyColumn, const QStringList& terms,
+                 const db::Params& params)
+{
     return db
         .queryOne(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(keyColumn, table, terms.join(QStringLiteral(" AND ")))
                       + db.dialect().limit(1),
                   params)
         .has_value();
+}
+
+} // namespace
+
+bool heldByAnother(db::Database& db, const QString& table, const QString& keyColumn, const db::Columns& values,
+                   const db::Value& ownKey)
+{
+    QStringList terms;
+    db::Params params;
+    if (!holdingTerms(values, terms, params))
+        return false;
+    // For a new row every row is another.
+    if (!isNewRow(ownKey)) {
+        terms << QStringLiteral("%1 <> ?").arg(keyColumn);
+        params.push_back(ownKey);
+    }
+    return anyRowWhere(db, table, keyColumn, terms, params);
+}
+
+bool newlyHeldByAnother(db::Database& db, const QString& table, const QString& keyColumn, const db::Columns& values,
+                        const db::Value& ownKey)
+{
+    if (!heldByAnother(db, table, keyColumn, values, ownKey))
+        return false;
+    if (isNewRow(ownKey))
+        return true;
+    QStringList terms;
+    db::Params params;
+    holdingTerms(values, terms, params);
+    terms << QStringLiteral("%1 = ?").arg(keyColumn);
+    params.push_back(ownKey);
+    return !anyRowWhere(db, table, keyColumn, terms, params);
+}
+
+bool newlyHeldByAnother(db::Database& db, const QString& table, const QString& keyColumn, const QString& column,
+                        const QString& value, const db::Value& ownKey)
+{
+    return newlyHeldByAnother(db, table, keyColumn, db::Columns{{column, value}}, ownKey);
 }
 
 ModeRules rulesOf(Mode mode)

@@ -137,6 +137,25 @@ Refusal refuseHeld(db::Database& db, const QString& table, const QString& keyCol
     return heldByAnother(db, table, keyColumn, column, value, ownKey) ? Refusal(textId, field) : Refusal();
 }
 
+// Whether saving `values` into the row of `ownKey` would give it what
+// another row holds: held by another row (as heldByAnother) and not already
+// the row's own as stored. Where a record checks a value as its box is left,
+// its save refuses only a new or changed value: a row brought from an older
+// version that shares a name with another still saves as it stands. Inside
+// the save this runs once the row is held, so what is stored cannot change
+// meanwhile; a new row (no key) has no stored values.
+bool newlyHeldByAnother(db::Database& db, const QString& table, const QString& keyColumn, const db::Columns& values,
+                        const db::Value& ownKey);
+bool newlyHeldByAnother(db::Database& db, const QString& table, const QString& keyColumn, const QString& column,
+                        const QString& value, const db::Value& ownKey);
+// The same as a refusal: `textId` on `field` when newly held.
+template <typename Field>
+Refusal refuseNewlyHeld(db::Database& db, const QString& table, const QString& keyColumn, const QString& column,
+                        const QString& value, const db::Value& ownKey, int textId, Field field)
+{
+    return newlyHeldByAnother(db, table, keyColumn, column, value, ownKey) ? Refusal(textId, field) : Refusal();
+}
+
 // How a record window was opened from its list: to insert, alter, delete or
 // only consult a record.
 enum class Mode { Insert, Alter, Delete, Consult };

@@ -55,7 +55,8 @@ struct Relation {
 // A value the program keeps unique in a table (a typed code, a name, a bank
 // and account number): the record writer checks it under the table's turn,
 // inside the save, against every other row (within the row's scope where
-// the table has one), after the record's own checks; the windows check it
+// the table has one), after the record's own checks, unless the row already
+// holds it as stored (records::newlyHeldByAnother); the windows check it
 // earlier for the early message.
 struct UniqueValue {
     QString table;

@@ -112,8 +112,9 @@ ContactForm ContactRecord::show(const db::Row& row)
 
 records::Refusal ContactRecord::checkName(db::Database& db, const QString& name, std::int64_t codContacto)
 {
-    return records::refuseHeld(db, QStringLiteral("TContacto"), QStringLiteral("CodContacto"), QStringLiteral("Nome"),
-                               name, codContacto, txt::NomeJaExistenteNaoSaoPermitidos, ContactField::Nome);
+    return records::refuseNewlyHeld(db, QStringLiteral("TContacto"), QStringLiteral("CodContacto"),
+                                    QStringLiteral("Nome"), name, codContacto, txt::NomeJaExistenteNaoSaoPermitidos,
+                                    ContactField::Nome);
 }
 
 records::Refusal ContactRecord::validate(db::Database& db, const ContactForm& form)

@@ -77,7 +77,8 @@ public:
     static std::optional<db::Row> read(db::Database& db, std::int64_t codContacto);
     static ContactForm show(const db::Row& row);
 
-    // Another contact with the name (11488).
+    // Another contact with the name (11488), unless the contact holds it as
+    // stored (records::newlyHeldByAnother).
     static records::Refusal checkName(db::Database& db, const QString& name, std::int64_t codContacto);
     // The checks of a save: a blank name or no type (11487), then another
     // contact with the name (11488; the record checks it when the name box is

@@ -265,8 +265,8 @@ std::vector<std::pair<std::int64_t, QString>> PayerRecord::proxies(db::Database&
 
 records::Refusal PayerRecord::checkName(db::Database& db, const QString& name, std::int64_t codPagador)
 {
-    return records::refuseHeld(db, QStringLiteral("TPagador"), QStringLiteral("CodPagador"), QStringLiteral("Nome"),
-                               name, codPagador, txt::NomeJaExistenteNaoEPermitido, PayerField::Nome);
+    return records::refuseNewlyHeld(db, QStringLiteral("TPagador"), QStringLiteral("CodPagador"), QStringLiteral("Nome"),
+                                    name, codPagador, txt::NomeJaExistenteNaoEPermitido, PayerField::Nome);
 }
 
 records::Refusal PayerRecord::checkTaxNumber(db::Database& db, const QString& number, std::int64_t codPagador)

@@ -127,7 +127,8 @@ public:
     // The proxy combo: key and name of every proxy, by name.
     static std::vector<std::pair<std::int64_t, QString>> proxies(db::Database& db);
 
-    // Leaving the name: another payer with the name (11490).
+    // Leaving the name, and the save: another payer with the name (11490),
+    // unless the payer holds it as stored (records::newlyHeldByAnother).
     static records::Refusal checkName(db::Database& db, const QString& name, std::int64_t codPagador);
     // Leaving the tax number: another payer with it (11460).
     static records::Refusal checkTaxNumber(db::Database& db, const QString& number, std::int64_t codPagador);

@@ -90,15 +90,16 @@ ProxyForm ProxyRecord::show(const db::Row& row)
 
 records::Refusal ProxyRecord::checkName(db::Database& db, const QString& name, std::int64_t codProcurador)
 {
-    return records::refuseHeld(db, QStringLiteral("TProcurador"), QStringLiteral("CodProcurador"), QStringLiteral("Nome"),
-                               name, codProcurador, txt::NomeJaExistenteNaoEPermitido, ProxyField::Nome);
+    return records::refuseNewlyHeld(db, QStringLiteral("TProcurador"), QStringLiteral("CodProcurador"),
+                                    QStringLiteral("Nome"), name, codProcurador, txt::NomeJaExistenteNaoEPermitido,
+                                    ProxyField::Nome);
 }
 
 records::Refusal ProxyRecord::checkTaxNumber(db::Database& db, const QString& number, std::int64_t codProcurador)
 {
-    return records::refuseHeld(db, QStringLiteral("TProcurador"), QStringLiteral("CodProcurador"),
-                               QStringLiteral("NContribuinte"), number, codProcurador,
-                               txt::NDeContribuinteJaExistenteNao, ProxyField::Contribuinte);
+    return records::refuseNewlyHeld(db, QStringLiteral("TProcurador"), QStringLiteral("CodProcurador"),
+                                    QStringLiteral("NContribuinte"), number, codProcurador,
+                                    txt::NDeContribuinteJaExistenteNao, ProxyField::Contribuinte);
 }
 
 records::Refusal ProxyRecord::validate(db::Database& db, const ProxyForm& form)

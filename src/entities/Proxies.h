@@ -65,7 +65,8 @@ public:
     static std::optional<db::Row> read(db::Database& db, std::int64_t codProcurador);
     static ProxyForm show(const db::Row& row);
 
-    // Another proxy with the name (11490) or the tax number (11460).
+    // Another proxy with the name (11490) or the tax number (11460), unless
+    // the proxy holds it as stored (records::newlyHeldByAnother).
     static records::Refusal checkName(db::Database& db, const QString& name, std::int64_t codProcurador);
     static records::Refusal checkTaxNumber(db::Database& db, const QString& number, std::int64_t codProcurador);
     // The checks of a save: a blank name (10404), then the name and the tax

@@ -118,16 +118,16 @@ QStringList ThirdPartyRecord::browseKeys(db::Database& db)
 
 records::Refusal ThirdPartyRecord::checkName(db::Database& db, const QString& name, std::int64_t codFornecedor)
 {
-    return records::refuseHeld(db, QStringLiteral("TFornecedor"), QStringLiteral("CodFornecedor"),
-                               QStringLiteral("Nome"), name, codFornecedor, txt::NomeJaExistenteNaoSaoPermitidos,
-                               ThirdPartyField::Nome);
+    return records::refuseNewlyHeld(db, QStringLiteral("TFornecedor"), QStringLiteral("CodFornecedor"),
+                                    QStringLiteral("Nome"), name, codFornecedor, txt::NomeJaExistenteNaoSaoPermitidos,
+                                    ThirdPartyField::Nome);
 }
 
 records::Refusal ThirdPartyRecord::checkTaxNumber(db::Database& db, const QString& number, std::int64_t codFornecedor)
 {
-    return records::refuseHeld(db, QStringLiteral("TFornecedor"), QStringLiteral("CodFornecedor"),
-                               QStringLiteral("NContribuinte"), number, codFornecedor,
-                               txt::NDeContribuinteJaExistenteNao, ThirdPartyField::Contribuinte);
+    return records::refuseNewlyHeld(db, QStringLiteral("TFornecedor"), QStringLiteral("CodFornecedor"),
+                                    QStringLiteral("NContribuinte"), number, codFornecedor,
+                                    txt::NDeContribuinteJaExistenteNao, ThirdPartyField::Contribuinte);
 }
 
 records::Refusal ThirdPartyRecord::checkType(db::Database& db, const QString& text)

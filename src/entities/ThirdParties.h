@@ -81,7 +81,8 @@ public:
     // Every third party's key in table order: the rows the record browses.
     static QStringList browseKeys(db::Database& db);
 
-    // Another third party with the name (11488) or the tax number (11460).
+    // Another third party with the name (11488) or the tax number (11460),
+    // unless the third party holds it as stored (records::newlyHeldByAnother).
     static records::Refusal checkName(db::Database& db, const QString& name, std::int64_t codFornecedor);
     static records::Refusal checkTaxNumber(db::Database& db, const QString& number, std::int64_t codFornecedor);
     // A typed type that no type bears (12080); any text while there are no

@@ -21,6 +21,7 @@
 #include "core/TextIds.h"
 #include "entities/Contacts.h"
 #include "entities/Lookups.h"
+#include "entities/Payers.h"
 #include "entities/Proxies.h"
 #include "entities/ThirdParties.h"
 #include "receivables/ReceiptSave.h"
@@ -192,6 +193,15 @@ protected:
         return r.recusa ? refused(r.recusa.textId) : kDone;
     }
 
+    // The payer named `name` saved under the round's common name.
+    static QString renamedPayer(Session& s, const QString& name, int round)
+    {
+        const std::int64_t key = s.db().scalar(QStringLiteral("SELECT CodPagador FROM TPagador WHERE Nome = ?"), {name}).toInt();
+        entities::PayerForm f = entities::PayerRecord::show(s.db(), *entities::PayerRecord::read(s.db(), key));
+        f.nome = QStringLiteral("Comum %1").arg(round);
+        return answerOf(entities::PayerRecord::save(s, records::Mode::Alter, f));
+    }
+
     std::int64_t insurer_ = 0;
 };
 
@@ -307,6 +317,21 @@ TEST_P(RecordRacesTest, EveryRaceEndsWithARefusalOrBothWritesDoneRight)
          [](db::Database& db, int round, const QString& first, const QString& second) {
              oneDoneOneRefused(first, second, refused(txt::NomeJaExistenteNaoEPermitido));
              EXPECT_EQ(count(db, QStringLiteral("SELECT count(*) FROM TProcurador WHERE Nome = ?"), {proxy(round).nome}), 1);
+         }},
+        // A name shared by rows of older data is kept on a save; a changed
+        // name is still checked under the payers' turn.
+        {"two payers renamed to one name",
+         [](db::Database& db, int round) {
+             for (const char* name : {"Primeiro", "Segundo"})
+                 test::addPayer(db, QStringLiteral("%1 %2").arg(QString::fromLatin1(name)).arg(round));
+         },
+         [](Session& s, int round) { return renamedPayer(s, QStringLiteral("Primeiro %1").arg(round), round); },
+         [](Session& s, int round) { return renamedPayer(s, QStringLiteral("Segundo %1").arg(round), round); },
+         [](db::Database& db, int round, const QString& first, const QString& second) {
+             oneDoneOneRefused(first, second, refused(txt::NomeJaExistenteNaoEPermitido));
+             EXPECT_EQ(count(db, QStringLiteral("SELECT count(*) FROM TPagador WHERE Nome = ?"),
+                             {QStringLiteral("Comum %1").arg(round)}),
+                       1);
          }},
         {"two bank account types numbered by the program",
          nullptr,

@@ -1,6 +1,8 @@
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
+#include "core/db/PostgresDatabase.h"
+#include "core/db/Schema.h"
 #include "shell/PasswordHash.h"
 #include "shell/StartupSequence.h"
 #include "support/Fixtures.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 using namespace lumiro;
@@ -125,4 +128,71 @@ TEST_P(StartupRun, PasswordsLeftInClearAreHashedAtTheOpening)
     EXPECT_TRUE(password::verify(QStringLiteral("SEGREDO"), stored));
     EXPECT_TRUE(session_.db().scalar(QStringLiteral("SELECT Senha FROM TUtilizador WHERE CodUtilizador = '1'")).isNull());
     EXPECT_EQ(SetupRow::read(session_.db()).moeda(), QStringLiteral("Euros"));
+}
+
+// A server start that cannot go on tells the user, in the program's words,
+// what to check, and changes nothing in the database.
+TEST(StartupRunServer, ARefusedServerStartSaysWhatToCheck)
+{
+    if (!test::postgresAvailable())
+        GTEST_SKIP() << "no test server configured";
+    const auto tablesOf = [](const InstallSettings& s) {
+        auto look = db::PostgresDatabase::connect(
+            {s.server.host, s.server.port, s.server.database, s.server.user, s.databasePassword});
+        QStringList names;
+        for (const db::Row& r : look->query(QStringLiteral(
+                 "SELECT table_schema || '.' || table_name FROM information_schema.tables "
+                 "WHERE table_schema IN ('public', 'contas') ORDER BY 1")))
+            names << r.at(0).toText();
+        return names;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(InstallSettings&, db::Database&)> given;
+        std::function<QString(const InstallSettings&)> message;
+        bool databaseThere;
+    };
+    const Case cases[] = {
+        {"no server at that port",
+         [](InstallSettings& s, db::Database&) { s.server.port = 1; },
+         [](const InstallSettings& s) { return texto(txt::NaoFoiPossivelLigarAoServidor).arg(s.server.host).arg(1); },
+         false},
+        {"a database name the server does not have",
+         [](InstallSettings& s, db::Database&) { s.server.database += QStringLiteral("_nenhuma"); },
+         [](const InstallSettings& s) { return texto(txt::OServidorDeBaseDeDados).arg(s.server.host, s.server.database); },
+         false},
+        {"an installation stopped with part of the accounts tables",
+         [](InstallSettings&, db::Database& db) {
+             for (const db::schema::Table& t : db::schema::tables())
+                 if (t.store == db::schema::Store::Main || t.name == QLatin1String("TConta"))
+                     db.exec(QStringLiteral("DROP TABLE %1").arg(t.qualifiedName()));
+             db.exec(QStringLiteral("DROP TABLE SchemaRevision"));
+         },
+         [](const InstallSettings& s) { return texto(txt::AInstalacaoDoLumiroNaBase).arg(s.server.database); }, true},
+        {"an installation stopped with part of the main tables",
+         [](InstallSettings&, db::Database& db) {
+             db.exec(QStringLiteral("DROP SCHEMA contas CASCADE"));
+             db.exec(QStringLiteral("DROP TABLE SchemaRevision"));
+             db.exec(QStringLiteral("DROP TABLE TSetup"));
+         },
+         [](const InstallSettings& s) { return texto(txt::AInstalacaoDoLumiroNaBase).arg(s.server.database); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TestDataFolder folder(db::Backend::Postgres);
+        Session session;
+        session.install = folder.settings();
+        {
+            auto db = folder.open();
+            c.given(session.install, *db);
+        }
+        const QStringList before = c.databaseThere ? tablesOf(session.install) : QStringList();
+        const StartupSequence::Result r = StartupSequence().run(session);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message, c.message(session.install));
+        EXPECT_FALSE(session.isOpen());
+        if (c.databaseThere) {
+            EXPECT_EQ(tablesOf(session.install), before);
+        }
+    }
 }

@@ -3,6 +3,8 @@
 #include "core/DataFolderLock.h"
 #include "core/Log.h"
 #include "core/PrivateFiles.h"
+#include "core/TextIds.h"
+#include "core/Texts.h"
 #include "core/db/LivePair.h"
 #include "core/db/PostgresDatabase.h"
 #include "core/db/ReferenceData.h"
@@ -296,6 +298,15 @@ std::unique_ptr<Database> openSqlite(const InstallSettings& s, OpenReport& repor
     return db;
 }
 
+// Whether the database holds any of the program's tables, in either store.
+bool holdsAnyTable(Database& db)
+{
+    for (const schema::Table& t : schema::tables())
+        if (db.tableExists(t.qualifiedName()))
+            return true;
+    return false;
+}
+
 std::unique_ptr<Database> openPostgres(const InstallSettings& s, OpenReport& report)
 {
     ServerAddress address{s.server.host, s.server.port, s.server.database, s.server.user, s.databasePassword};
@@ -307,6 +318,16 @@ std::unique_ptr<Database> openPostgres(const InstallSettings& s, OpenReport& rep
             throw OpenError(OpenError::Reason::WrongPassword,
                             QStringLiteral("O servidor de base de dados recusou a ligação: o utilizador ou a palavra-passe não são válidos."),
                             legacy::InvalidPassword);
+        // The driver's and the server's own texts say little to a user: the
+        // cases told apart are worded with what to check.
+        if (e.engineCode() == QLatin1String("08001"))
+            throw OpenError(OpenError::Reason::ServerUnavailable,
+                            texto(txt::NaoFoiPossivelLigarAoServidor).arg(s.server.host).arg(s.server.port),
+                            e.legacyNumber());
+        if (e.engineCode() == QLatin1String("3D000"))
+            throw OpenError(OpenError::Reason::MissingFile,
+                            texto(txt::OServidorDeBaseDeDados).arg(s.server.host, s.server.database),
+                            legacy::FileNotFound);
         throw OpenError(OpenError::Reason::ServerUnavailable,
                         QStringLiteral("Não foi possível ligar ao servidor de base de dados %1:%2.\n%3")
                             .arg(s.server.host).arg(s.server.port).arg(e.engineMessage()),
@@ -332,6 +353,11 @@ std::unique_ptr<Database> openPostgres(const InstallSettings& s, OpenReport& rep
             if (!main && accounts)
                 throw OpenError(OpenError::Reason::Damaged, kServerWithoutMain.arg(s.server.database), legacy::DamagedFile);
             if (!main) {
+                // Tables of an installation that stopped half-way would make
+                // the creation fail on the first of them.
+                if (holdsAnyTable(*db))
+                    throw OpenError(OpenError::Reason::Damaged, texto(txt::AInstalacaoDoLumiroNaBase).arg(s.server.database),
+                                    legacy::DamagedFile);
                 schema::create(*db);
                 seedReferenceData(*db);
                 report.created = true;

@@ -39,7 +39,9 @@ struct OpenReport {
 // files made under another version of the text collation. Refuses, without
 // touching a file, a wrong password, a missing file, a file that is empty,
 // damaged or not this program's, a server database with only one of its two
-// sets of tables, and tables written by a newer program.
+// sets of tables or with part of them (a first start stopped half-way), and
+// tables written by a newer program. A server that does not answer and a
+// database name the server does not have are told in the program's words.
 //
 // The embedded files are held, while the returned database is open, under a
 // shared lock on the data folder (core/DataFolderLock.h); a program holding

@@ -116,10 +116,20 @@ std::unique_ptr<PostgresDatabase> PostgresDatabase::connect(const ServerAddress&
     if (PQstatus(conn) != CONNECTION_OK) {
         const QString message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
         PQfinish(conn);
+        // A server that does not answer at all (none at that address and
+        // port, stopped, or out of the network's reach) is told apart from
+        // one that answered and refused, whatever the language of its texts.
+        // The second look waits less: a server that let the first wait for
+        // its whole time is not there.
+        std::vector<const char*> pingValues = values;
+        pingValues[5] = "3"; // connect_timeout
+        if (PQpingParams(keys.data(), pingValues.data(), 0) == PQPING_NO_RESPONSE)
+            throw DbError(Backend::Postgres, QStringLiteral("08001"), message,
+                          legacyErrorNumber(Backend::Postgres, QStringLiteral("08001")));
         // libpq does not give the SQLSTATE of a refused login: read it from the text.
         const bool auth = message.contains(QLatin1String("password")) || message.contains(QLatin1String("authentication"));
         const bool noDb = message.contains(QLatin1String("does not exist")) && message.contains(QLatin1String("database"));
-        const QString state = auth ? QStringLiteral("28P01") : (noDb ? QStringLiteral("3D000") : QStringLiteral("08001"));
+        const QString state = noDb ? QStringLiteral("3D000") : (auth ? QStringLiteral("28P01") : QStringLiteral("08004"));
         throw DbError(Backend::Postgres, state, message, legacyErrorNumber(Backend::Postgres, state));
     }
     std::unique_ptr<PostgresDatabase> db(new PostgresDatabase(conn, lockTimeoutMs));
