@@ -87,17 +87,15 @@ void createSqliteFiles(const InstallSettings& s)
 // Opens the main file with the password, or with the old one (`oldKey` then
 // says so: the caller re-keys the file once it knows the file is ours).
 // Returns null when neither opens it.
-std::unique_ptr<SqliteDatabase> openMain(const InstallSettings& s, bool& oldKey)
+std::unique_ptr<SqliteDatabase> openMain(const InstallSettings& s, SqliteDatabase::OpenMode mode, bool& oldKey)
 {
-    auto db = SqliteDatabase::open(s.mainDatabasePath(), s.databasePassword, SqliteDatabase::OpenMode::Existing,
-                                   s.busyTimeoutMs);
+    auto db = SqliteDatabase::open(s.mainDatabasePath(), s.databasePassword, mode, s.busyTimeoutMs);
     if (db->keyWorks())
         return db;
     db.reset();
     if (s.oldDatabasePassword.isEmpty() || s.oldDatabasePassword == s.databasePassword)
         return nullptr;
-    db = SqliteDatabase::open(s.mainDatabasePath(), s.oldDatabasePassword, SqliteDatabase::OpenMode::Existing,
-                              s.busyTimeoutMs);
+    db = SqliteDatabase::open(s.mainDatabasePath(), s.oldDatabasePassword, mode, s.busyTimeoutMs);
     if (!db->keyWorks())
         return nullptr;
     oldKey = true;
@@ -130,13 +128,6 @@ bool attachAccounts(SqliteDatabase& db, const InstallSettings& s, bool& oldKey)
         return false;
     oldKey = true;
     return true;
-}
-
-// On a server, workstations that start together serialise schema work.
-void lockSchemaWork(Database& db)
-{
-    if (db.backend() == Backend::Postgres)
-        db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {qint64(0x4C756D69)});
 }
 
 bool olderThanProgram(Database& db)
@@ -224,35 +215,27 @@ std::unique_ptr<files::DataFolderLock> lockDataFolder(const InstallSettings& s)
     return lock;
 }
 
-std::unique_ptr<Database> openSqlite(const InstallSettings& s, OpenReport& report, bool takeLock)
+// Opens the pair that lies in the data folder with the installation's key
+// (or the old one: the flags say which file took it). Nothing is written to
+// either file until both are known to be this program's, of this program or
+// an older one: a file that is not is refused with its bytes untouched.
+std::unique_ptr<SqliteDatabase> openPair(const InstallSettings& s, SqliteDatabase::OpenMode mode, bool& mainOldKey,
+                                         bool& accountsOldKey)
 {
-    std::unique_ptr<files::DataFolderLock> lock;
-    if (takeLock)
-        lock = lockDataFolder(s);
     const QString mainPath = s.mainDatabasePath();
     const QString accountsPath = s.accountsDatabasePath();
-    const bool mainExists = QFile::exists(mainPath);
-    const bool accountsExists = QFile::exists(accountsPath);
-    if (!mainExists && !accountsExists) {
-        createSqliteFiles(s);
-        report.created = true;
-    } else if (!mainExists) {
+    if (!QFile::exists(mainPath))
         throw OpenError(OpenError::Reason::MissingFile, kMissingFile.arg(QStringLiteral("Lumiro.db")), legacy::FileNotFound);
-    } else if (!accountsExists) {
+    if (!QFile::exists(accountsPath))
         throw OpenError(OpenError::Reason::MissingFile, kMissingFile.arg(QStringLiteral("Contas.db")), legacy::FileNotFound);
-    }
     // The engine would take an empty file for a new database and write to it.
     for (const QString& path : {mainPath, accountsPath})
         if (QFileInfo(path).size() == 0)
             throw OpenError(OpenError::Reason::Damaged, kNotOurs.arg(path), legacy::DamagedFile);
 
-    // Nothing is written to either file until both are known to be this
-    // program's: a file that is not is refused with its bytes untouched.
-    bool mainOldKey = false;
-    bool accountsOldKey = false;
     std::unique_ptr<SqliteDatabase> db;
     try {
-        db = openMain(s, mainOldKey);
+        db = openMain(s, mode, mainOldKey);
     } catch (const DbError& e) {
         throw fromDbError(e, mainPath);
     }
@@ -276,6 +259,25 @@ std::unique_ptr<Database> openSqlite(const InstallSettings& s, OpenReport& repor
     }
     try {
         refuseNewer(*db);
+    } catch (const DbError& e) {
+        throw fromDbError(e, mainPath);
+    }
+    return db;
+}
+
+std::unique_ptr<Database> openSqlite(const InstallSettings& s, OpenReport& report, bool takeLock)
+{
+    std::unique_ptr<files::DataFolderLock> lock;
+    if (takeLock)
+        lock = lockDataFolder(s);
+    if (!QFile::exists(s.mainDatabasePath()) && !QFile::exists(s.accountsDatabasePath())) {
+        createSqliteFiles(s);
+        report.created = true;
+    }
+    bool mainOldKey = false;
+    bool accountsOldKey = false;
+    std::unique_ptr<SqliteDatabase> db = openPair(s, SqliteDatabase::OpenMode::Existing, mainOldKey, accountsOldKey);
+    try {
         if (mainOldKey) {
             db->rekey(QStringLiteral("main"), s.databasePassword);
             report.rekeyedMain = true;
@@ -289,7 +291,7 @@ std::unique_ptr<Database> openSqlite(const InstallSettings& s, OpenReport& repor
         upgradeOlder(*db, report);
         rebuildTextIndexes(*db, s, report);
     } catch (const DbError& e) {
-        throw fromDbError(e, mainPath);
+        throw fromDbError(e, s.mainDatabasePath());
     }
     if (lock)
         db->holdFolderLock(std::move(lock));
@@ -298,24 +300,7 @@ std::unique_ptr<Database> openSqlite(const InstallSettings& s, OpenReport& repor
 
 std::unique_ptr<Database> openPostgres(const InstallSettings& s, OpenReport& report)
 {
-    ServerAddress address{s.server.host, s.server.port, s.server.database, s.server.user, s.databasePassword};
-    std::unique_ptr<PostgresDatabase> db;
-    try {
-        db = PostgresDatabase::connect(address, s.busyTimeoutMs);
-    } catch (const DbError& e) {
-        if (e.legacyNumber() == legacy::InvalidPassword)
-            throw OpenError(OpenError::Reason::WrongPassword,
-                            QStringLiteral("O servidor de base de dados recusou a ligação: o utilizador ou a palavra-passe não são válidos."),
-                            legacy::InvalidPassword);
-        throw OpenError(OpenError::Reason::ServerUnavailable,
-                        QStringLiteral("Não foi possível ligar ao servidor de base de dados %1:%2.\n%3")
-                            .arg(s.server.host).arg(s.server.port).arg(e.engineMessage()),
-                        e.legacyNumber());
-    }
-    if (db->serverVersion() < 120000)
-        throw OpenError(OpenError::Reason::ServerUnavailable,
-                        QStringLiteral("O servidor de base de dados é de uma versão antiga; o Lumiro precisa da versão 12 ou posterior."),
-                        legacy::CannotOpen);
+    std::unique_ptr<Database> db = connectServer(s);
     try {
         // Only a database with neither the main nor the accounts tables is a
         // first start; one with only one of them is refused untouched.
@@ -358,6 +343,42 @@ std::unique_ptr<Database> openAsInstalled(const InstallSettings& settings, OpenR
 }
 
 } // namespace
+
+std::unique_ptr<Database> connectServer(const InstallSettings& s)
+{
+    ServerAddress address{s.server.host, s.server.port, s.server.database, s.server.user, s.databasePassword};
+    std::unique_ptr<PostgresDatabase> db;
+    try {
+        db = PostgresDatabase::connect(address, s.busyTimeoutMs);
+    } catch (const DbError& e) {
+        if (e.legacyNumber() == legacy::InvalidPassword)
+            throw OpenError(OpenError::Reason::WrongPassword,
+                            QStringLiteral("O servidor de base de dados recusou a ligação: o utilizador ou a palavra-passe não são válidos."),
+                            legacy::InvalidPassword);
+        throw OpenError(OpenError::Reason::ServerUnavailable,
+                        QStringLiteral("Não foi possível ligar ao servidor de base de dados %1:%2.\n%3")
+                            .arg(s.server.host).arg(s.server.port).arg(e.engineMessage()),
+                        e.legacyNumber());
+    }
+    if (db->serverVersion() < 120000)
+        throw OpenError(OpenError::Reason::ServerUnavailable,
+                        QStringLiteral("O servidor de base de dados é de uma versão antiga; o Lumiro precisa da versão 12 ou posterior."),
+                        legacy::CannotOpen);
+    return db;
+}
+
+void lockSchemaWork(Database& db)
+{
+    if (db.backend() == Backend::Postgres)
+        db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {qint64(0x4C756D69)});
+}
+
+std::unique_ptr<Database> openDatabasesToRead(const InstallSettings& settings)
+{
+    bool mainOldKey = false;
+    bool accountsOldKey = false;
+    return openPair(settings, SqliteDatabase::OpenMode::ReadOnly, mainOldKey, accountsOldKey);
+}
 
 std::unique_ptr<Database> openDatabases(const InstallSettings& settings, OpenReport* report)
 {
