@@ -2,7 +2,7 @@
 // legacy pair or an embedded data folder into the installation's server.
 //
 //   lumiro-import <legacy folder> <new data folder>
-//   lumiro-import --server <legacy folder | data folder>
+//   lumiro-import --server [--folder-settings <file>] <legacy folder | data folder>
 //
 // The legacy folder holds "Lumiro.mdb" and "Contas.mdb"; a data folder of
 // this program holds "BDados/Lumiro.db" and "BDados/Contas.db". The new
@@ -10,7 +10,10 @@
 // keyed with the database password of the installation settings
 // ($LUMIRO_SETTINGS, as the program reads them). With --server the target is
 // the server database of those settings, which must hold none of the
-// program's tables; a data folder is read with their database password.
+// program's tables; a data folder is read with the database password of the
+// settings file of the installation that used it (--folder-settings; without
+// it the program's default password, which such an installation keeps
+// unless it set its own).
 // Prints the pair's version, the ladder steps whose changes were applied,
 // the rows per table and the columns defaulted or not imported; its texts
 // and refusals in the language of a program before login.
@@ -25,6 +28,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTextStream>
 
 using namespace lumiro;
@@ -69,6 +73,9 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     const QCommandLineOption server(QStringLiteral("server"), session.text(txt::EscreveNaBaseDeDadosVazia));
     parser.addOption(server);
+    const QCommandLineOption folderSettings(QStringLiteral("folder-settings"), session.text(txt::DefinicoesDaInstalacaoDonaDaPasta),
+                                            session.text(txt::FicheiroIni));
+    parser.addOption(folderSettings);
     parser.addPositionalArgument(session.text(txt::Antiga), session.text(txt::PastaComLumiroMdbEContas));
     parser.addPositionalArgument(session.text(txt::Nova), session.text(txt::PastaDeDadosNova));
     parser.process(app);
@@ -90,7 +97,17 @@ int main(int argc, char* argv[])
                                       .arg(QStringLiteral("%1:%2").arg(session.install.server.host).arg(session.install.server.port),
                                            session.install.server.database);
             if (dataFolder) {
-                printReport(out, session, legacy::moveFolderOntoServer(args[0], session.install, options), where, false);
+                // The folder's key is its own installation's, not the server login's.
+                InstallSettings folder = InstallSettings::defaults();
+                if (parser.isSet(folderSettings)) {
+                    const QString file = parser.value(folderSettings);
+                    if (!QFileInfo::exists(file))
+                        throw legacy::ImportRefused(
+                            legacy::notImported(session.text(txt::FaltaOFicheiro1).arg(file), session.languageOffset));
+                    folder = InstallSettings::load(file);
+                }
+                folder.dataFolder = args[0];
+                printReport(out, session, legacy::moveFolderOntoServer(folder, session.install, options), where, false);
             } else {
                 legacy::MdbSource source(args[0], session.languageOffset);
                 printReport(out, session, legacy::importPairOntoServer(source, session.install, options), where, true);

@@ -141,13 +141,13 @@ bool isDataFolder(const QString& folder)
     return QFileInfo::exists(s.mainDatabasePath()) || QFileInfo::exists(s.accountsDatabasePath());
 }
 
-ImportReport moveFolderOntoServer(const QString& folder, const InstallSettings& settings, const ImportOptions& options)
+ImportReport moveFolderOntoServer(const InstallSettings& folder, const InstallSettings& settings,
+                                  const ImportOptions& options)
 {
     const int language = options.languageOffset;
     refuseUnlessServer(settings, language);
-    InstallSettings from = settings;
+    InstallSettings from = folder;
     from.backend = db::Backend::Sqlite;
-    from.dataFolder = folder;
     for (const QString& file : {from.mainDatabasePath(), from.accountsDatabasePath()})
         if (!QFileInfo::exists(file))
             throw ImportRefused(notImported(texto(txt::FaltaOFicheiro1, language).arg(file), language));
@@ -156,9 +156,9 @@ ImportReport moveFolderOntoServer(const QString& folder, const InstallSettings& 
     const std::unique_ptr<files::DataFolderLock> lock =
         files::DataFolderLock::take(from.databaseFolder(), files::DataFolderLock::Mode::Exclusive);
     if (!lock)
-        throw ImportRefused(notImported(texto(txt::APastaDeDados1Esta, language).arg(folder), language));
+        throw ImportRefused(notImported(texto(txt::APastaDeDados1Esta, language).arg(from.dataFolder), language));
     if (db::livepair::replacementPending(from))
-        throw ImportRefused(notImported(texto(txt::APastaDeDados1Tem, language).arg(folder), language));
+        throw ImportRefused(notImported(texto(txt::APastaDeDados1Tem, language).arg(from.dataFolder), language));
     std::unique_ptr<db::Database> source;
     try {
         source = db::openDatabasesToRead(from);

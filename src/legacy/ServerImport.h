@@ -25,19 +25,20 @@ ImportReport importPairOntoServer(Source& source, const InstallSettings& setting
 // databases' folder with either database file in it.
 bool isDataFolder(const QString& folder);
 
-// The embedded data folder `folder` (its two files, keyed with the
-// installation's database password or its old one) moved onto the server:
-// every row of every table, the document counters among them, with its keys;
-// the server's key sequences set past the highest key each table has given
-// out, so that the next documents and records follow on. The folder is only
-// read, and held meanwhile as maintenance holds it: refused while another
-// program has it open (what it wrote later would not reach the server),
-// while a replacement of its files is unfinished, and when its files are
-// missing, not this program's or of a newer one. A folder of an older
-// program arrives as an opening would bring it up to date. The report gives
-// the rows per table, the columns the folder lacks (at their default) and
-// the folder's columns the program no longer has (not imported).
-ImportReport moveFolderOntoServer(const QString& folder, const InstallSettings& settings,
+// The embedded data folder of `folder` (its `dataFolder`, whose two files
+// are keyed with its database password or its old one) moved onto the
+// server of `server`: every row of every table, the document counters among
+// them, with its keys; the server's key sequences set past the highest key
+// each table has given out, so that the next documents and records follow
+// on. The folder is only read, and held meanwhile as maintenance holds it:
+// refused while another program has it open (what it wrote later would not
+// reach the server), while a replacement of its files is unfinished, and
+// when its files are missing, keyed otherwise, not this program's or of a
+// newer one. A folder of an older program arrives as an opening would bring
+// it up to date. The report gives the rows per table, the columns the
+// folder lacks (at their default) and the folder's columns the program no
+// longer has (not imported).
+ImportReport moveFolderOntoServer(const InstallSettings& folder, const InstallSettings& server,
                                   const ImportOptions& options = {});
 
 } // namespace lumiro::legacy

@@ -169,7 +169,8 @@ TEST_F(FolderImport, TheCommandLinesHelpIsInTheLanguageOfAProgramWithoutSession)
     const QString help = QString::fromUtf8(cli.readAllStandardError());
     const Session nobody;
     for (const int id : {txt::ImportaUmParDeBasesDe, txt::Antiga, txt::PastaComLumiroMdbEContas, txt::Nova,
-                         txt::PastaDeDadosNova, txt::EscreveNaBaseDeDadosVazia})
+                         txt::PastaDeDadosNova, txt::EscreveNaBaseDeDadosVazia, txt::DefinicoesDaInstalacaoDonaDaPasta,
+                         txt::FicheiroIni})
         EXPECT_TRUE(help.contains(nobody.text(id))) << id << ' ' << help.toStdString();
 }
 

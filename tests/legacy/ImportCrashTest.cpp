@@ -242,11 +242,16 @@ TEST(ImportCrash, AFolderMovedOntoTheServerAndKilledStaysAsItWas)
     };
     const QByteArray mainBefore = bytes(main);
     const QByteArray accountsBefore = bytes(accounts);
+    // The settings of the folder's installation, beside the workers' own.
+    const QString homeIni = QDir(home.path()).filePath(QStringLiteral("casa"));
+    ASSERT_TRUE(QDir().mkpath(homeIni));
+    test::workerEnvironment(home.settings(), homeIni, 10000);
     killAlongImportsOntoServer(
         [&](const InstallSettings& target) {
             auto p = std::make_unique<QProcess>();
             p->setProcessEnvironment(test::workerEnvironment(target, home.path(), 10000));
-            p->start(QStringLiteral(LUMIRO_IMPORT_WORKER), {QStringLiteral("--folder"), home.settings().dataFolder});
+            p->start(QStringLiteral(LUMIRO_IMPORT_WORKER),
+                     {QStringLiteral("--folder"), QDir(homeIni).filePath(QStringLiteral("workers.ini"))});
             return p;
         },
         [&] {

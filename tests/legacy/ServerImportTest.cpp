@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,18 @@ std::unique_ptr<Session> sessionOn(const InstallSettings& settings)
     return s;
 }
 
+// The firm's folder closed and keyed with a password of its own, as an
+// installation that set one leaves it: not the server login's.
+InstallSettings keyedApart(test::TestSession& home)
+{
+    home.session().database.reset();
+    InstallSettings own = home.folder().settings();
+    own.oldDatabasePassword = own.databasePassword;
+    own.databasePassword = QStringLiteral("chave da pasta");
+    db::openDatabases(own).reset(); // re-keys both files
+    return own;
+}
+
 // The pair's legacy type of a column of the program.
 LegacyType legacyType(schema::Type type)
 {
@@ -395,12 +408,11 @@ TEST_F(ServerImport, AnEmbeddedFirmMovesWholeAndItsNextDocumentsFollowOn)
     test::TestSession home;
     Firm firm(home.session());
     firm.deletePayer();
-    const InstallSettings folder = home.folder().settings();
-    home.session().database.reset(); // closed at home, as a move asks
+    const InstallSettings folder = keyedApart(home); // closed at home, as a move asks
     const QByteArray main = hashOf(folder.mainDatabasePath());
     const QByteArray accounts = hashOf(folder.accountsDatabasePath());
 
-    const auto report = lumiro::legacy::moveFolderOntoServer(folder.dataFolder, server());
+    const auto report = lumiro::legacy::moveFolderOntoServer(folder, server());
     EXPECT_EQ(hashOf(folder.mainDatabasePath()), main);
     EXPECT_EQ(hashOf(folder.accountsDatabasePath()), accounts);
     EXPECT_TRUE(report.defaulted.isEmpty()) << report.defaulted.join(QLatin1Char(' ')).toStdString();
@@ -421,9 +433,14 @@ TEST_F(ServerImport, TheCommandLineMovesADataFolderOntoTheServerOnly)
 {
     test::TestSession home;
     Firm firm(home.session());
-    const InstallSettings folder = home.folder().settings();
-    home.session().database.reset();
+    const InstallSettings folder = keyedApart(home);
     const QProcessEnvironment env = test::workerEnvironment(server(), home.folder().path(), 10000);
+    // The settings file of the folder's own installation: its key.
+    const QString folderIni = QDir(home.folder().path()).filePath(QStringLiteral("pasta.ini"));
+    {
+        QSettings ini(folderIni, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("database/password"), folder.databasePassword);
+    }
     const Session nobody;
     const auto run = [&](const QStringList& args) {
         QProcess cli;
@@ -439,7 +456,13 @@ TEST_F(ServerImport, TheCommandLineMovesADataFolderOntoTheServerOnly)
     EXPECT_TRUE(refused.contains(nobody.text(txt::N1EUmaPastaDeDados).arg(folder.dataFolder))) << refused.toStdString();
     EXPECT_FALSE(QFileInfo::exists(elsewhere));
 
-    const auto [code, said] = run({QStringLiteral("--server"), folder.dataFolder});
+    // Without the folder's settings its key is not the default one.
+    const auto [wrongKeyCode, wrongKey] = run({QStringLiteral("--server"), folder.dataFolder});
+    EXPECT_EQ(wrongKeyCode, 1);
+    EXPECT_TRUE(wrongKey.contains(folder.mainDatabasePath())) << wrongKey.toStdString();
+    EXPECT_TRUE(serverContents(server()).isEmpty());
+
+    const auto [code, said] = run({QStringLiteral("--server"), QStringLiteral("--folder-settings"), folderIni, folder.dataFolder});
     EXPECT_EQ(code, 0) << said.toStdString();
     EXPECT_TRUE(said.contains(nobody.text(txt::BaseDeDadosImportadaParaO)
                                   .arg(QStringLiteral("%1:%2").arg(server().server.host).arg(server().server.port),
@@ -451,24 +474,32 @@ TEST_F(ServerImport, TheCommandLineMovesADataFolderOntoTheServerOnly)
     expectSameRows(again->db(), there->db());
 }
 
-// Refusals that leave the server database and the folder as they were: a
-// database with the program's tables (all of them, or one left by a
-// creation stopped half-way), a folder another program has open, an
-// installation without a server.
+// Refusals that leave the server database as it was: a database with the
+// program's tables (all of them, or one left by a creation stopped
+// half-way), a folder another program has open or read with another key,
+// an installation without a server.
 TEST_F(ServerImport, RefusalsLeaveTheServerDatabaseAsItWas)
 {
     test::TestSession home;
     Firm firm(home.session());
-    const InstallSettings folder = home.folder().settings();
+    const InstallSettings folder = keyedApart(home);
 
     // Open at home: the move is refused, the server database stays empty.
     const QStringList empty = serverContents(server());
     ASSERT_TRUE(empty.isEmpty()) << empty.join(QLatin1Char(' ')).toStdString();
     const Session nobody;
-    EXPECT_EQ(refusalOf([&] { lumiro::legacy::moveFolderOntoServer(folder.dataFolder, server()); }),
-              lumiro::legacy::notImported(nobody.text(txt::APastaDeDados1Esta).arg(folder.dataFolder), 0));
+    {
+        auto open = db::openDatabases(folder);
+        EXPECT_EQ(refusalOf([&] { lumiro::legacy::moveFolderOntoServer(folder, server()); }),
+                  lumiro::legacy::notImported(nobody.text(txt::APastaDeDados1Esta).arg(folder.dataFolder), 0));
+    }
+    // Read with another key (the server login's): refused naming the file.
+    InstallSettings otherKey = folder;
+    otherKey.databasePassword = server().databasePassword;
+    otherKey.oldDatabasePassword.clear();
+    EXPECT_TRUE(refusalOf([&] { lumiro::legacy::moveFolderOntoServer(otherKey, server()); })
+                    .contains(folder.mainDatabasePath()));
     EXPECT_TRUE(serverContents(server()).isEmpty());
-    home.session().database.reset();
 
     test::TestDataFolder created(db::Backend::Postgres);
     created.open().reset();
@@ -485,7 +516,7 @@ TEST_F(ServerImport, RefusalsLeaveTheServerDatabaseAsItWas)
             lumiro::legacy::notImported(nobody.text(txt::ABaseDeDados1Do).arg(target->settings().server.database), 0);
         MemorySource pair = pairAt270();
         EXPECT_EQ(refusalOf([&] { lumiro::legacy::importPairOntoServer(pair, target->settings()); }), refused);
-        EXPECT_EQ(refusalOf([&] { lumiro::legacy::moveFolderOntoServer(folder.dataFolder, target->settings()); }), refused);
+        EXPECT_EQ(refusalOf([&] { lumiro::legacy::moveFolderOntoServer(folder, target->settings()); }), refused);
         EXPECT_EQ(serverContents(target->settings()), before);
     }
 

@@ -4,7 +4,7 @@
 //
 //   legacy_import_worker <new data folder> <rows> [<table>]
 //   legacy_import_worker --server <rows>
-//   legacy_import_worker --folder <data folder>
+//   legacy_import_worker --folder <settings file of the data folder's installation>
 //
 // Reads the installation settings ($LUMIRO_SETTINGS) for the password and
 // the server, builds the pair (the settings row, <rows> payers and <rows>
@@ -60,7 +60,7 @@ int main(int argc, char* argv[])
         std::string line;
         std::getline(std::cin, line);
         try {
-            legacy::moveFolderOntoServer(QString::fromLocal8Bit(argv[2]), settings);
+            legacy::moveFolderOntoServer(InstallSettings::load(QString::fromLocal8Bit(argv[2])), settings);
         } catch (const legacy::ImportRefused& e) {
             std::cerr << e.message().toStdString() << std::endl;
             return 1;
