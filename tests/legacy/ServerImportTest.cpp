@@ -427,6 +427,33 @@ TEST_F(ServerImport, AnEmbeddedFirmMovesWholeAndItsNextDocumentsFollowOn)
     EXPECT_EQ(onServer.size(), 5) << onServer.join(QLatin1Char('\n')).toStdString();
 }
 
+// A folder of an older program arrives as an opening of the folder brings
+// it up to date: the rights keys of the later revisions given to every
+// user, this program's version and revision.
+TEST_F(ServerImport, AFolderOfAnOlderProgramArrivesAsAnOpeningWouldBringItUpToDate)
+{
+    test::TestSession home;
+    Firm firm(home.session());
+    for (const char* sql :
+         {"UPDATE SchemaRevision SET Revision = 13", "UPDATE contas.SchemaRevision SET Revision = 13",
+          "DELETE FROM TAcessos WHERE Menu IN ('Listagens', 'QuadrosResumo')",
+          "DELETE FROM TOpcao WHERE Opcao IN ('Listagens', 'QuadrosResumo')", "UPDATE TSetup SET AppVer = '2.11.2'"})
+        home.db().exec(QString::fromLatin1(sql));
+    home.session().database.reset();
+    const InstallSettings folder = home.folder().settings();
+
+    lumiro::legacy::moveFolderOntoServer(folder, server());
+    auto there = db::openDatabases(server());
+    EXPECT_EQ(schema::storedRevision(*there), schema::revision());
+    EXPECT_EQ(there->scalar(QStringLiteral("SELECT AppVer FROM TSetup")).toText(), schema::appVersion());
+    EXPECT_EQ(there->scalar(QStringLiteral("SELECT COUNT(*) FROM TAcessos WHERE Menu = 'Listagens' AND Consultar = 1")).toInt(),
+              there->scalar(QStringLiteral("SELECT COUNT(*) FROM TUtilizador")).toInt());
+    db::OpenReport opened;
+    auto upgraded = db::openDatabases(folder, &opened);
+    EXPECT_TRUE(opened.upgraded);
+    expectSameRows(*upgraded, *there);
+}
+
 // The command line's server form takes a data folder, and its folder form
 // refuses one.
 TEST_F(ServerImport, TheCommandLineMovesADataFolderOntoTheServerOnly)

@@ -217,8 +217,8 @@ std::unique_ptr<files::DataFolderLock> lockDataFolder(const InstallSettings& s)
 
 // Opens the pair that lies in the data folder with the installation's key
 // (or the old one: the flags say which file took it). Nothing is written to
-// either file until both are known to be this program's, of this program or
-// an older one: a file that is not is refused with its bytes untouched.
+// either file until both are known to be this program's and none of a newer
+// program: a file that is not is refused with its bytes untouched.
 std::unique_ptr<SqliteDatabase> openPair(const InstallSettings& s, SqliteDatabase::OpenMode mode, bool& mainOldKey,
                                          bool& accountsOldKey)
 {
