@@ -70,8 +70,12 @@ QString InstallSettings::settingsFilePath()
 
 InstallSettings InstallSettings::load()
 {
+    return load(settingsFilePath());
+}
+
+InstallSettings InstallSettings::load(const QString& path)
+{
     InstallSettings s = defaults();
-    const QString path = settingsFilePath();
     if (QFile::exists(path)) {
         const QSettings ini(path, QSettings::IniFormat);
         apply(s, ini);

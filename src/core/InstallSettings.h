@@ -43,6 +43,8 @@ struct InstallSettings {
     // The defaults, then the settings file: $LUMIRO_SETTINGS when set,
     // otherwise the user's configuration folder ("Lumiro/Lumiro.ini").
     static InstallSettings load();
+    // The defaults, then the settings file at `path` (another installation's).
+    static InstallSettings load(const QString& path);
     // Only the program's defaults (tests start from these).
     static InstallSettings defaults();
     static QString settingsFilePath();

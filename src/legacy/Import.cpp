@@ -47,20 +47,6 @@ QString refusal(const schema::Table& t, const SourceTable& legacy, const RawRow&
                        language);
 }
 
-// On the server an auto-numbered key written explicitly does not move its
-// sequence: the next key follows the highest one imported.
-void restartKey(db::Database& db, const schema::Table& t)
-{
-    if (db.backend() != db::Backend::Postgres || t.primaryKey.size() != 1)
-        return;
-    const schema::Column* c = t.column(t.primaryKey.first());
-    if (!c || c->type != schema::Type::AutoNumber)
-        return;
-    db.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE((SELECT MAX(%1) FROM %2), 0) + 1, false)")
-                .arg(c->name, t.qualifiedName()),
-            {t.qualifiedName().toLower(), c->name.toLower()});
-}
-
 class TableImport {
 public:
     TableImport(db::Database& db, Source& source, Source::File file, const SourceTable& legacy, const schema::Table& target,
@@ -101,7 +87,7 @@ public:
         });
         flush();
         if (count > 0)
-            restartKey(db_, target_);
+            restartKeys(db_, target_);
         return count;
     }
 
@@ -221,6 +207,18 @@ ImportReport importPair(db::Database& db, Source& source, const ImportOptions& o
     db::upgradeReferenceData(db, 0);
     tx.commit();
     return report;
+}
+
+void restartKeys(db::Database& db, const schema::Table& table, std::int64_t atLeast)
+{
+    if (db.backend() != db::Backend::Postgres)
+        return;
+    for (const schema::Column& c : table.columns)
+        if (c.type == schema::Type::AutoNumber)
+            db.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), GREATEST(COALESCE((SELECT MAX(%1) FROM %2), 0), "
+                                   "CAST(? AS bigint)) + 1, false)")
+                        .arg(c.name, table.qualifiedName()),
+                    {table.qualifiedName().toLower(), c.name.toLower(), atLeast});
 }
 
 QString notImported(const QString& why, int languageOffset)

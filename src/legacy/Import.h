@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/Database.h"
+#include "core/db/Schema.h"
 #include "legacy/Source.h"
 #include "legacy/Version.h"
 
@@ -38,5 +39,12 @@ struct ImportOptions {
 // read and a pair written by a newer program are refused with
 // ImportRefused naming what was refused; nothing is committed then.
 ImportReport importPair(db::Database& db, Source& source, const ImportOptions& options = {});
+
+// On the server a key written into an auto-numbered column does not move the
+// column's sequence: after rows are written with their keys, the next key of
+// each such column of `table` follows the highest one written, and
+// `atLeast` (a key the source gave out before and deleted since). Nothing
+// on the embedded engine, whose keys follow the highest by themselves.
+void restartKeys(db::Database& db, const db::schema::Table& table, std::int64_t atLeast = 0);
 
 } // namespace lumiro::legacy

@@ -58,16 +58,6 @@ protected:
     InstallSettings settings_;
 };
 
-QString refusalOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ImportRefused& e) {
-        return e.message();
-    }
-    return {};
-}
-
 } // namespace
 
 TEST_F(FolderImport, TheImportedFolderOpensPassesTheStartUpChecksAndItsUsersLogIn)
@@ -179,7 +169,8 @@ TEST_F(FolderImport, TheCommandLinesHelpIsInTheLanguageOfAProgramWithoutSession)
     const QString help = QString::fromUtf8(cli.readAllStandardError());
     const Session nobody;
     for (const int id : {txt::ImportaUmParDeBasesDe, txt::Antiga, txt::PastaComLumiroMdbEContas, txt::Nova,
-                         txt::PastaDeDadosNova})
+                         txt::PastaDeDadosNova, txt::EscreveNaBaseDeDadosVazia, txt::DefinicoesDaInstalacaoDonaDaPasta,
+                         txt::FicheiroIni})
         EXPECT_TRUE(help.contains(nobody.text(id))) << id << ' ' << help.toStdString();
 }
 

@@ -4,6 +4,8 @@
 // with values as the reading library gives them.
 #include "legacy/MemorySource.h"
 
+#include <functional>
+
 namespace lumiro::test::legacy {
 
 using lumiro::legacy::LegacyType;
@@ -55,6 +57,17 @@ inline void addUsers(MemorySource& pair, bool withLingua)
                {text("CodUtilizador", 2), text("Menu"), integer("Consultar"), integer("Alterar"), integer("Inserir"),
                 integer("Eliminar")});
     pair.row({"1", "Condominio", "1", "1", "1", "1"});
+}
+
+// The message of the refusal an action throws; empty when it throws none.
+inline QString refusalOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const lumiro::legacy::ImportRefused& e) {
+        return e.message();
+    }
+    return {};
 }
 
 // A pair at 2.7.0: receipts by payment form, payers with and without an

@@ -58,12 +58,16 @@ QString schemaFingerprint()
 // server lets any number of databases be copied from one template at once,
 // so the lock is held only while the template is made, and a template is
 // marked as such only once it is whole.
-QString makeServerDatabase(const InstallSettings& base)
+QString makeServerDatabase(const InstallSettings& base, ServerStart start)
 {
     static std::atomic<int> counter{0};
     auto admin = db::PostgresDatabase::connect(serverAddress(QStringLiteral("postgres")));
     const QString templateName = QStringLiteral("lumiro_template_%1").arg(schemaFingerprint());
     const QString name = QStringLiteral("lumiro_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(counter++);
+    if (start == ServerStart::Empty) {
+        admin->exec(QStringLiteral("CREATE DATABASE %1").arg(name));
+        return name;
+    }
     const auto ready = [&admin, &templateName] {
         return admin->scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ? AND datistemplate"),
                              {templateName})
@@ -105,7 +109,7 @@ std::string backendName(const ::testing::TestParamInfo<db::Backend>& info)
     return info.param == db::Backend::Postgres ? "Postgres" : "Sqlite";
 }
 
-TestDataFolder::TestDataFolder(db::Backend backend)
+TestDataFolder::TestDataFolder(db::Backend backend, ServerStart start)
 {
     if (!dir_.isValid())
         throw std::runtime_error("cannot create a temporary folder");
@@ -120,7 +124,7 @@ TestDataFolder::TestDataFolder(db::Backend backend)
         settings_.server.port = a.port;
         settings_.server.user = a.user;
         settings_.databasePassword = a.password;
-        serverDatabase_ = makeServerDatabase(settings_);
+        serverDatabase_ = makeServerDatabase(settings_, start);
         settings_.server.database = serverDatabase_;
     }
 }

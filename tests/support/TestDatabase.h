@@ -24,12 +24,17 @@ bool postgresAvailable();
 // "Sqlite" / "Postgres", for parameterised test names.
 std::string backendName(const ::testing::TestParamInfo<db::Backend>& info);
 
+// What a fresh server database holds: the program's tables and reference
+// rows, as a first start leaves them, or nothing at all (what an import
+// writes into).
+enum class ServerStart { Created, Empty };
+
 // A fresh data folder in a temporary directory and, on the server engine, a
 // fresh database; installation settings point at both. The database is
 // created by the first open().
 class TestDataFolder {
 public:
-    explicit TestDataFolder(db::Backend backend = db::Backend::Sqlite);
+    explicit TestDataFolder(db::Backend backend = db::Backend::Sqlite, ServerStart start = ServerStart::Created);
     ~TestDataFolder();
     const InstallSettings& settings() const { return settings_; }
     InstallSettings& settings() { return settings_; }

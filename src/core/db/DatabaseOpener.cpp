@@ -89,17 +89,15 @@ void createSqliteFiles(const InstallSettings& s)
 // Opens the main file with the password, or with the old one (`oldKey` then
 // says so: the caller re-keys the file once it knows the file is ours).
 // Returns null when neither opens it.
-std::unique_ptr<SqliteDatabase> openMain(const InstallSettings& s, bool& oldKey)
+std::unique_ptr<SqliteDatabase> openMain(const InstallSettings& s, SqliteDatabase::OpenMode mode, bool& oldKey)
 {
-    auto db = SqliteDatabase::open(s.mainDatabasePath(), s.databasePassword, SqliteDatabase::OpenMode::Existing,
-                                   s.busyTimeoutMs);
+    auto db = SqliteDatabase::open(s.mainDatabasePath(), s.databasePassword, mode, s.busyTimeoutMs);
     if (db->keyWorks())
         return db;
     db.reset();
     if (s.oldDatabasePassword.isEmpty() || s.oldDatabasePassword == s.databasePassword)
         return nullptr;
-    db = SqliteDatabase::open(s.mainDatabasePath(), s.oldDatabasePassword, SqliteDatabase::OpenMode::Existing,
-                              s.busyTimeoutMs);
+    db = SqliteDatabase::open(s.mainDatabasePath(), s.oldDatabasePassword, mode, s.busyTimeoutMs);
     if (!db->keyWorks())
         return nullptr;
     oldKey = true;
@@ -132,13 +130,6 @@ bool attachAccounts(SqliteDatabase& db, const InstallSettings& s, bool& oldKey)
         return false;
     oldKey = true;
     return true;
-}
-
-// On a server, workstations that start together serialise schema work.
-void lockSchemaWork(Database& db)
-{
-    if (db.backend() == Backend::Postgres)
-        db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {qint64(0x4C756D69)});
 }
 
 bool olderThanProgram(Database& db)
@@ -226,35 +217,27 @@ std::unique_ptr<files::DataFolderLock> lockDataFolder(const InstallSettings& s)
     return lock;
 }
 
-std::unique_ptr<Database> openSqlite(const InstallSettings& s, OpenReport& report, bool takeLock)
+// Opens the pair that lies in the data folder with the installation's key
+// (or the old one: the flags say which file took it). Nothing is written to
+// either file until both are known to be this program's and none of a newer
+// program: a file that is not is refused with its bytes untouched.
+std::unique_ptr<SqliteDatabase> openPair(const InstallSettings& s, SqliteDatabase::OpenMode mode, bool& mainOldKey,
+                                         bool& accountsOldKey)
 {
-    std::unique_ptr<files::DataFolderLock> lock;
-    if (takeLock)
-        lock = lockDataFolder(s);
     const QString mainPath = s.mainDatabasePath();
     const QString accountsPath = s.accountsDatabasePath();
-    const bool mainExists = QFile::exists(mainPath);
-    const bool accountsExists = QFile::exists(accountsPath);
-    if (!mainExists && !accountsExists) {
-        createSqliteFiles(s);
-        report.created = true;
-    } else if (!mainExists) {
+    if (!QFile::exists(mainPath))
         throw OpenError(OpenError::Reason::MissingFile, kMissingFile.arg(QStringLiteral("Lumiro.db")), legacy::FileNotFound);
-    } else if (!accountsExists) {
+    if (!QFile::exists(accountsPath))
         throw OpenError(OpenError::Reason::MissingFile, kMissingFile.arg(QStringLiteral("Contas.db")), legacy::FileNotFound);
-    }
     // The engine would take an empty file for a new database and write to it.
     for (const QString& path : {mainPath, accountsPath})
         if (QFileInfo(path).size() == 0)
             throw OpenError(OpenError::Reason::Damaged, kNotOurs.arg(path), legacy::DamagedFile);
 
-    // Nothing is written to either file until both are known to be this
-    // program's: a file that is not is refused with its bytes untouched.
-    bool mainOldKey = false;
-    bool accountsOldKey = false;
     std::unique_ptr<SqliteDatabase> db;
     try {
-        db = openMain(s, mainOldKey);
+        db = openMain(s, mode, mainOldKey);
     } catch (const DbError& e) {
         throw fromDbError(e, mainPath);
     }
@@ -278,6 +261,25 @@ std::unique_ptr<Database> openSqlite(const InstallSettings& s, OpenReport& repor
     }
     try {
         refuseNewer(*db);
+    } catch (const DbError& e) {
+        throw fromDbError(e, mainPath);
+    }
+    return db;
+}
+
+std::unique_ptr<Database> openSqlite(const InstallSettings& s, OpenReport& report, bool takeLock)
+{
+    std::unique_ptr<files::DataFolderLock> lock;
+    if (takeLock)
+        lock = lockDataFolder(s);
+    if (!QFile::exists(s.mainDatabasePath()) && !QFile::exists(s.accountsDatabasePath())) {
+        createSqliteFiles(s);
+        report.created = true;
+    }
+    bool mainOldKey = false;
+    bool accountsOldKey = false;
+    std::unique_ptr<SqliteDatabase> db = openPair(s, SqliteDatabase::OpenMode::Existing, mainOldKey, accountsOldKey);
+    try {
         if (mainOldKey) {
             db->rekey(QStringLiteral("main"), s.databasePassword);
             report.rekeyedMain = true;
@@ -291,23 +293,65 @@ std::unique_ptr<Database> openSqlite(const InstallSettings& s, OpenReport& repor
         upgradeOlder(*db, report);
         rebuildTextIndexes(*db, s, report);
     } catch (const DbError& e) {
-        throw fromDbError(e, mainPath);
+        throw fromDbError(e, s.mainDatabasePath());
     }
     if (lock)
         db->holdFolderLock(std::move(lock));
     return db;
 }
 
-// Whether the database holds any of the program's tables, in either store.
-bool holdsAnyTable(Database& db)
+std::unique_ptr<Database> openPostgres(const InstallSettings& s, OpenReport& report)
 {
-    for (const schema::Table& t : schema::tables())
-        if (db.tableExists(t.qualifiedName()))
-            return true;
-    return false;
+    std::unique_ptr<Database> db = connectServer(s);
+    try {
+        // Only a database with neither the main nor the accounts tables is a
+        // first start; one with only one of them is refused untouched.
+        auto present = [&db] {
+            return std::pair(schema::holdsStore(*db, schema::Store::Main), schema::holdsStore(*db, schema::Store::Accounts));
+        };
+        auto [main, accounts] = present();
+        if (!main || !accounts) {
+            Transaction tx(*db);
+            lockSchemaWork(*db);
+            std::tie(main, accounts) = present();
+            if (main && !accounts)
+                throw OpenError(OpenError::Reason::Damaged, kServerWithoutAccounts.arg(s.server.database), legacy::DamagedFile);
+            if (!main && accounts)
+                throw OpenError(OpenError::Reason::Damaged, kServerWithoutMain.arg(s.server.database), legacy::DamagedFile);
+            if (!main) {
+                // Tables of an installation that stopped half-way would make
+                // the creation fail on the first of them.
+                if (schema::holdsAnyTable(*db))
+                    throw OpenError(OpenError::Reason::Damaged, texto(txt::AInstalacaoDoLumiroNaBase).arg(s.server.database),
+                                    legacy::DamagedFile);
+                schema::create(*db);
+                seedReferenceData(*db);
+                report.created = true;
+            }
+            tx.commit();
+        }
+        refuseNewer(*db);
+        upgradeOlder(*db, report);
+    } catch (const DbError& e) {
+        throw fromDbError(e, s.server.database);
+    }
+    return db;
 }
 
-std::unique_ptr<Database> openPostgres(const InstallSettings& s, OpenReport& report)
+// Either engine as the settings say; the embedded files with or without
+// taking the data folder's lock.
+std::unique_ptr<Database> openAsInstalled(const InstallSettings& settings, OpenReport* report, bool takeLock)
+{
+    OpenReport local;
+    OpenReport& r = report ? *report : local;
+    if (settings.backend == Backend::Postgres)
+        return openPostgres(settings, r);
+    return openSqlite(settings, r, takeLock);
+}
+
+} // namespace
+
+std::unique_ptr<Database> connectServer(const InstallSettings& s)
 {
     ServerAddress address{s.server.host, s.server.port, s.server.database, s.server.user, s.databasePassword};
     std::unique_ptr<PostgresDatabase> db;
@@ -337,53 +381,21 @@ std::unique_ptr<Database> openPostgres(const InstallSettings& s, OpenReport& rep
         throw OpenError(OpenError::Reason::ServerUnavailable,
                         QStringLiteral("O servidor de base de dados é de uma versão antiga; o Lumiro precisa da versão 12 ou posterior."),
                         legacy::CannotOpen);
-    try {
-        // Only a database with neither the main nor the accounts tables is a
-        // first start; one with only one of them is refused untouched.
-        auto present = [&db] {
-            return std::pair(schema::holdsStore(*db, schema::Store::Main), schema::holdsStore(*db, schema::Store::Accounts));
-        };
-        auto [main, accounts] = present();
-        if (!main || !accounts) {
-            Transaction tx(*db);
-            lockSchemaWork(*db);
-            std::tie(main, accounts) = present();
-            if (main && !accounts)
-                throw OpenError(OpenError::Reason::Damaged, kServerWithoutAccounts.arg(s.server.database), legacy::DamagedFile);
-            if (!main && accounts)
-                throw OpenError(OpenError::Reason::Damaged, kServerWithoutMain.arg(s.server.database), legacy::DamagedFile);
-            if (!main) {
-                // Tables of an installation that stopped half-way would make
-                // the creation fail on the first of them.
-                if (holdsAnyTable(*db))
-                    throw OpenError(OpenError::Reason::Damaged, texto(txt::AInstalacaoDoLumiroNaBase).arg(s.server.database),
-                                    legacy::DamagedFile);
-                schema::create(*db);
-                seedReferenceData(*db);
-                report.created = true;
-            }
-            tx.commit();
-        }
-        refuseNewer(*db);
-        upgradeOlder(*db, report);
-    } catch (const DbError& e) {
-        throw fromDbError(e, s.server.database);
-    }
     return db;
 }
 
-// Either engine as the settings say; the embedded files with or without
-// taking the data folder's lock.
-std::unique_ptr<Database> openAsInstalled(const InstallSettings& settings, OpenReport* report, bool takeLock)
+void lockSchemaWork(Database& db)
 {
-    OpenReport local;
-    OpenReport& r = report ? *report : local;
-    if (settings.backend == Backend::Postgres)
-        return openPostgres(settings, r);
-    return openSqlite(settings, r, takeLock);
+    if (db.backend() == Backend::Postgres)
+        db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {qint64(0x4C756D69)});
 }
 
-} // namespace
+std::unique_ptr<Database> openDatabasesToRead(const InstallSettings& settings)
+{
+    bool mainOldKey = false;
+    bool accountsOldKey = false;
+    return openPair(settings, SqliteDatabase::OpenMode::ReadOnly, mainOldKey, accountsOldKey);
+}
 
 std::unique_ptr<Database> openDatabases(const InstallSettings& settings, OpenReport* report)
 {

@@ -54,4 +54,22 @@ std::unique_ptr<Database> openDatabases(const InstallSettings& settings, OpenRep
 // replacement; the caller hands its lock to the database once done.
 std::unique_ptr<Database> openDatabasesHolding(const InstallSettings& settings, OpenReport* report = nullptr);
 
+// Opens the embedded pair of `settings` only to read it (a folder whose files
+// must stay as they are, byte for byte): neither creates, re-keys nor
+// upgrades anything and takes no lock; refuses as openDatabases does a
+// missing, empty, damaged or foreign file, a key that opens neither file
+// and tables written by a newer program. Tables of an older program are
+// read as they are.
+std::unique_ptr<Database> openDatabasesToRead(const InstallSettings& settings);
+
+// Connects to the installation's server and changes nothing; OpenError as
+// openDatabases gives it when the server cannot be reached, refuses the
+// login or is too old.
+std::unique_ptr<Database> connectServer(const InstallSettings& settings);
+
+// On the server the schema work of workstations that start together, and of
+// an import writing a new database, is done one at a time: held until the
+// open transaction ends (nothing on the embedded engine).
+void lockSchemaWork(Database& db);
+
 } // namespace lumiro::db

@@ -108,5 +108,8 @@ int storedRevision(Database& db, Store store = Store::Main);
 // True when the database holds the tables of this program's store: the
 // main tables (with their revision) or the accounts tables.
 bool holdsStore(Database& db, Store store);
+// True when the database holds any table of the program, in either store:
+// also one left by a creation that stopped half-way.
+bool holdsAnyTable(Database& db);
 
 } // namespace lumiro::db::schema

@@ -275,4 +275,12 @@ bool holdsStore(Database& db, Store store)
     return db.tableExists(accountsSchema + QStringLiteral(".TConta"));
 }
 
+bool holdsAnyTable(Database& db)
+{
+    for (const Table& t : tables())
+        if (db.tableExists(t.qualifiedName()))
+            return true;
+    return false;
+}
+
 } // namespace lumiro::db::schema

@@ -136,7 +136,7 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, const 
                                                      int busyTimeoutMs)
 {
     sqlite3* raw = nullptr;
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    int flags = (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (mode == OpenMode::Create) {
         flags |= SQLITE_OPEN_CREATE;
         // The engine gives its journal the mode of the database file.

@@ -35,7 +35,9 @@ public:
 // accounts file attached under the schema name "contas".
 class SqliteDatabase : public Database {
 public:
-    enum class OpenMode { Existing, Create };
+    // ReadOnly opens an existing file, and the files attached to it, without
+    // ever writing them (another program's data read as it lies).
+    enum class OpenMode { Existing, Create, ReadOnly };
 
     // Opens (or creates) the main file with its key. Does not check the key:
     // call keyWorks() before anything else. A file created here, and its

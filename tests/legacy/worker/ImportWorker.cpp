@@ -1,16 +1,20 @@
-// Imports a generated legacy pair into a new data folder, from a process of
-// its own, for the test that kills it at random moments.
+// Imports a generated legacy pair into a new data folder or into the
+// installation's server, or moves a data folder onto the server, from a
+// process of its own, for the tests that kill it at random moments.
 //
 //   legacy_import_worker <new data folder> <rows> [<table>]
+//   legacy_import_worker --server <rows>
+//   legacy_import_worker --folder <settings file of the data folder's installation>
 //
-// Reads the installation settings ($LUMIRO_SETTINGS) for the password, builds
-// the pair (the settings row, <rows> payers and <rows> receipts), prints
-// "ready", waits for a line on standard input, imports and prints "done".
-// With a table, the process kills itself (SIGKILL) when the import comes to
-// read that table's rows.
+// Reads the installation settings ($LUMIRO_SETTINGS) for the password and
+// the server, builds the pair (the settings row, <rows> payers and <rows>
+// receipts), prints "ready", waits for a line on standard input, imports and
+// prints "done". With a table, the process kills itself (SIGKILL) when the
+// import comes to read that table's rows.
 #include "core/InstallSettings.h"
 #include "legacy/FolderImport.h"
 #include "legacy/MemorySource.h"
+#include "legacy/ServerImport.h"
 
 #include <QCoreApplication>
 
@@ -49,6 +53,21 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     if (argc != 3 && argc != 4)
         return 2;
+    const QString target = QString::fromLocal8Bit(argv[1]);
+    InstallSettings settings = InstallSettings::load();
+    if (target == QLatin1String("--folder")) {
+        std::cout << "ready" << std::endl;
+        std::string line;
+        std::getline(std::cin, line);
+        try {
+            legacy::moveFolderOntoServer(InstallSettings::load(QString::fromLocal8Bit(argv[2])), settings);
+        } catch (const legacy::ImportRefused& e) {
+            std::cerr << e.message().toStdString() << std::endl;
+            return 1;
+        }
+        std::cout << "done" << std::endl;
+        return 0;
+    }
     const int rows = std::atoi(argv[2]);
     legacy::MemorySource pair;
     pair.table(File::Main, QStringLiteral("TSetup"), {{QStringLiteral("AppVer"), LegacyType::Text, 7}});
@@ -64,14 +83,17 @@ int main(int argc, char* argv[])
     for (int i = 1; i <= rows; ++i)
         pair.row(legacy::RawRow{QByteArray::number(i), QByteArray::number(i), QByteArray("12.3400")});
 
-    InstallSettings settings = InstallSettings::load();
-    settings.dataFolder = QString::fromLocal8Bit(argv[1]);
     std::cout << "ready" << std::endl;
     std::string line;
     std::getline(std::cin, line);
     try {
         StoppingSource source(pair, argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString());
-        legacy::importIntoNewFolder(source, settings);
+        if (target == QLatin1String("--server")) {
+            legacy::importPairOntoServer(source, settings);
+        } else {
+            settings.dataFolder = target;
+            legacy::importIntoNewFolder(source, settings);
+        }
     } catch (const legacy::ImportRefused& e) {
         std::cerr << e.message().toStdString() << std::endl;
         return 1;
