@@ -29,11 +29,6 @@ const ZoneColumns& zoneColumns()
     return table;
 }
 
-bool exists(db::Database& db, const QString& sql, const db::Params& params)
-{
-    return db.queryOne(sql + db.dialect().limit(1), params).has_value();
-}
-
 const records::RecordWriter<ZoneForm>& zoneWriter()
 {
     static const records::RecordWriter<ZoneForm> writer(
