@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/PrivateFiles.h"
 #include "core/db/LivePair.h"
+#include "core/db/LockStatements.h"
 #include "core/db/PostgresDatabase.h"
 #include "core/db/ReferenceData.h"
 #include "core/db/Schema.h"
@@ -135,8 +136,7 @@ bool attachAccounts(SqliteDatabase& db, const InstallSettings& s, bool& oldKey)
 // On a server, workstations that start together serialise schema work.
 void lockSchemaWork(Database& db)
 {
-    if (db.backend() == Backend::Postgres)
-        db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {qint64(0x4C756D69)});
+    records::holdSchemaWork(db);
 }
 
 bool olderThanProgram(Database& db)
