@@ -302,7 +302,11 @@ QString lockIn(const QString& sql, int depth)
             return QStringLiteral("LOCK TABLE");
         if (x.startsWith(QLatin1String("PG_")) && x.contains(QLatin1String("ADVISORY")))
             return x.toLower();
-        statementStart = x == QLatin1String(";");
+        // A statement starts the text, follows another, or opens a
+        // block's body or branch.
+        static const QStringList starts{QStringLiteral(";"), QStringLiteral("BEGIN"), QStringLiteral("THEN"),
+                                        QStringLiteral("ELSE"), QStringLiteral("LOOP")};
+        statementStart = starts.contains(x);
     }
     // The texts of its constants, as a function's body or a block it runs.
     if (depth < 4)
