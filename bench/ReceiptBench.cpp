@@ -31,6 +31,7 @@
 
 #include "banking/FormaPagamento.h"
 #include "core/Dates.h"
+#include "core/HeldRows.h"
 #include "core/Records.h"
 #include "core/SetupRow.h"
 #include "core/Session.h"
@@ -46,6 +47,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -197,11 +199,10 @@ public:
     std::int64_t rawCredit()
     {
         db::Transaction tx(db());
-        const std::int64_t n = db().scalar(QStringLiteral("SELECT NCredito FROM TContador WHERE CodCondominio = ?")
-                                               + db().dialect().forUpdate(),
-                                           {condominio_})
-                                   .toInt()
-                               + 1;
+        const std::optional<db::Row> counters =
+            records::holdRow(db(), records::HoldStep::Counters, QStringLiteral("TContador"),
+                             QStringLiteral("CodCondominio"), condominio_, QStringLiteral("NCredito"));
+        const std::int64_t n = (counters ? counters->integer(u"NCredito") : 0) + 1;
         db().exec(QStringLiteral("UPDATE TContador SET NCredito = ? WHERE CodCondominio = ?"), {n, condominio_});
         const Money valor = *Money::parse(QStringLiteral("12,50"));
         const std::int64_t credito = db::insertRow(db(), QStringLiteral("TCredito"),

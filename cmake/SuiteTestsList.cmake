@@ -27,7 +27,7 @@ foreach(line IN LISTS lines)
       set(labels LABELS stress)
     endif()
     string(APPEND script "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==] "
-                         "ENVIRONMENT QT_QPA_PLATFORM=offscreen ${labels})\n")
+                         "ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen;LUMIRO_CHECK_HOLD_ORDER=1]==] ${labels})\n")
   endif()
 endforeach()
 file(WRITE "${OUTPUT}" "${script}")

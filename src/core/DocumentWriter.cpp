@@ -28,10 +28,13 @@ std::optional<Result> holdAndCheck(DocumentContext& c, const Document& d, const 
         if (answer.refusal)
             return Result::refused(answer.refusal);
     }
-    if (steps.names)
-        for (NamingColumns& row : steps.names(c))
+    if (steps.names) {
+        // Kept in the context: a name stored as none reaches the write.
+        c.named = steps.names(c);
+        for (NamingColumns& row : c.named)
             if (const FirstAnswer answer = holdNamedColumns(c.db, row.table, row.columns); answer.gone)
                 return Result::missing(answer.refusal.textId);
+    }
     if (steps.check)
         if (const Refusal r = steps.check(c))
             return Result::refused(r);
@@ -39,6 +42,15 @@ std::optional<Result> holdAndCheck(DocumentContext& c, const Document& d, const 
 }
 
 } // namespace
+
+db::Value DocumentContext::namedValue(const QString& table, const QString& column) const
+{
+    for (const NamingColumns& row : named)
+        if (row.table.compare(table, Qt::CaseInsensitive) == 0)
+            if (const db::Value* v = columnValue(row.columns, column))
+                return *v;
+    return {};
+}
 
 NamingColumns movementInto(std::int64_t conta)
 {
@@ -54,7 +66,7 @@ Result writeDocument(Session& session, const Document& d, const DocumentSteps& s
     if (d.logSwitch)
         log.holdSwitch(*d.logSwitch);
     DocumentNumbering numbering(db, log, session.userCode);
-    DocumentContext c{db, log, numbering, std::nullopt};
+    DocumentContext c{db, log, numbering, std::nullopt, {}};
     try {
         if (steps.banner)
             steps.banner(c);

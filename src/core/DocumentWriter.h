@@ -66,21 +66,29 @@ struct Document {
     std::optional<bool> logSwitch{};
 };
 
-// What the steps work with: the connection inside the write's transaction,
-// the numbering and the log whose banner the writer closes, and the
-// document's own row as held.
-struct DocumentContext {
-    db::Database& db;
-    const WorkstationLog& log;
-    DocumentNumbering& numbering;
-    std::optional<db::Row> row;
-};
-
 // A row a document writes, by its table, with the columns that name rows
 // outside the condominium.
 struct NamingColumns {
     QString table;
     db::Columns columns;
+};
+
+// What the steps work with: the connection inside the write's transaction,
+// the numbering and the log whose banner the writer closes, the document's
+// own row as held, and the rows it names as held.
+struct DocumentContext {
+    db::Database& db;
+    const WorkstationLog& log;
+    DocumentNumbering& numbering;
+    std::optional<db::Row> row;
+    // The rows of DocumentSteps::names after their holds: a column whose
+    // row was gone holds the none its relation stores. The write stores
+    // these values.
+    std::vector<NamingColumns> named{};
+
+    // The value of `column` in the named row of `table` as held; null when
+    // the document named none there.
+    db::Value namedValue(const QString& table, const QString& column) const;
 };
 
 // The bank movement a document posts to the account `conta` (0: none), as
@@ -100,7 +108,9 @@ struct DocumentSteps {
     // third party, then the movement it posts and that movement's account:
     // movementInto), held after `hold` from the declared relations
     // (core/Relations.h), in the order given; one gone ends the write as
-    // missing with its relation's text.
+    // missing with its relation's text, or is stored as none where its
+    // relation says so: the write reads them back from
+    // DocumentContext::named.
     std::function<std::vector<NamingColumns>(DocumentContext&)> names{};
     // Every check of the window again, under the locks.
     std::function<Refusal(DocumentContext&)> check{};

@@ -2,37 +2,24 @@
 
 #include "core/EstadoCondominio.h"
 #include "core/TextIds.h"
+#include "core/db/LockStatements.h"
 
 #include <QByteArray>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
-#include <mutex>
 
 namespace lumiro::records {
 
-namespace {
+// The one door to the statements that take locks.
+struct HeldRowsLocks {
+    static db::LockStatements open(const db::Database& db) { return db::LockStatements(db, db::LockStatements::Key()); }
+};
 
-// The handler of a hold out of order, and whether the environment asked
-// for the aborting one (read once).
-std::mutex handlerMutex;
-std::function<void(const QString&)>& handlerSlot()
-{
-    static std::function<void(const QString&)> slot = [] {
-        std::function<void(const QString&)> h;
-        if (qEnvironmentVariableIntValue("LUMIRO_CHECK_HOLD_ORDER") == 1)
-            h = abortOnHoldOrderFault;
-        return h;
-    }();
-    return slot;
-}
+namespace {
 
 std::function<void(const QString&)> handler()
 {
-    std::lock_guard lock(handlerMutex);
-    return handlerSlot();
+    return db::holdFaultHandler();
 }
 
 // A place in the order: the step, and for a named row its kind.
@@ -45,6 +32,8 @@ QString placeName(int place)
 {
     if (place == placeOf(HoldStep::Turn) - 1)
         return QStringLiteral("the start of a document of a run");
+    if (place == 0)
+        return QStringLiteral("the schema's work");
     static const char* const steps[] = {"",        "condominium", "counters",    "turn",  "own row",
                                         "fraction", "budget",      "notice",      "credit note", "named row"};
     const int step = place / 100;
@@ -82,7 +71,7 @@ void note(db::Database& db, int place, const QString& table, const db::Value& ke
     if (const auto it = n.held.constFind(id); it != n.held.constEnd()) {
         if (int(how) > it.value())
             if (const auto h = handler())
-                h(QStringLiteral("%1 %2 (%3) held more strongly (%4) than it was first held (%5)")
+                h(QStringLiteral("rows held out of the one order: %1 %2 (%3) held more strongly (%4) than it was first held (%5)")
                       .arg(placeName(place), table, key.toText())
                       .arg(int(how))
                       .arg(it.value()));
@@ -93,7 +82,7 @@ void note(db::Database& db, int place, const QString& table, const db::Value& ke
                    || (place == n.last.place && table == n.last.table && inCodeOrder(place) && before(key, n.last.key));
     if (back)
         if (const auto h = handler())
-            h(QStringLiteral("%1 %2 (%3) held after %4 %5 (%6)")
+            h(QStringLiteral("rows held out of the one order: %1 %2 (%3) held after %4 %5 (%6)")
                   .arg(placeName(place), table, key.toText(), placeName(n.last.place), n.last.table, n.last.key.toText()));
     n.held.insert(id, int(how));
     n.last = mark;
@@ -101,24 +90,37 @@ void note(db::Database& db, int place, const QString& table, const db::Value& ke
         n.lastFirst = mark;
 }
 
-QString lockSuffix(db::Database& db, NamedHold how)
+QString lockSuffix(const db::LockStatements& locks, NamedHold how)
 {
     switch (how) {
-    case NamedHold::Key: return db.dialect().forKeyShare();
-    case NamedHold::Change: return db.dialect().forNoKeyUpdate();
+    case NamedHold::Key: return locks.forKeyShare();
+    case NamedHold::Change: return locks.forNoKeyUpdate();
     case NamedHold::Whole: break;
     }
-    return db.dialect().forUpdate();
+    return locks.forUpdate();
+}
+
+// The rows of a statement that holds them, `sql` completed with the lock
+// texts; its callers hand the rows on only once it is sent, so that nothing
+// else is sent as a lock statement.
+std::vector<db::Row> holding(db::Database& db, const std::function<QString(const db::LockStatements&)>& sql,
+                             const db::Params& params)
+{
+    const db::LockStatements locks = HeldRowsLocks::open(db);
+    return db.query(sql(locks), params);
 }
 
 bool holdByCondominium(db::Database& db, HoldStep step, const QString& table, const QString& codCondominio)
 {
     note(db, placeOf(step), table, codCondominio.trimmed());
-    return db
-        .queryOne(QStringLiteral("SELECT CodCondominio FROM %1 WHERE CodCondominio = ?").arg(table)
-                      + db.dialect().forUpdate(),
-                  {codCondominio.trimmed()})
-        .has_value();
+    return !holding(
+                db,
+                [&table](const db::LockStatements& locks) {
+                    return QStringLiteral("SELECT CodCondominio FROM %1 WHERE CodCondominio = ?").arg(table)
+                         + locks.forUpdate();
+                },
+                {codCondominio.trimmed()})
+                .empty();
 }
 
 } // namespace
@@ -145,6 +147,18 @@ NamedTable NamedTable::litigationState()
     return {NamedKind::LitigationState, QStringLiteral("TEstadoContenc"), QStringLiteral("CodEstadoContenc")};
 }
 NamedTable NamedTable::equipment() { return {NamedKind::Equipment, QStringLiteral("TEquipamento"), QStringLiteral("CodEquipamento")}; }
+NamedTable NamedTable::occurrenceType()
+{
+    return {NamedKind::OccurrenceType, QStringLiteral("TTipoOcorrencia"), QStringLiteral("idTipoOcorrencia")};
+}
+NamedTable NamedTable::interventionType()
+{
+    return {NamedKind::InterventionType, QStringLiteral("TTipoIntervencao"), QStringLiteral("idTipoIntervencao")};
+}
+NamedTable NamedTable::equipmentType()
+{
+    return {NamedKind::EquipmentType, QStringLiteral("TTipoEquipamento"), QStringLiteral("idTipoEquipamento")};
+}
 NamedTable NamedTable::action() { return {NamedKind::Action, QStringLiteral("TAccao"), QStringLiteral("CodAccao")}; }
 NamedTable NamedTable::user() { return {NamedKind::User, QStringLiteral("TUtilizador"), QStringLiteral("CodUtilizador")}; }
 
@@ -188,8 +202,17 @@ QStringList holdCondominiumsAndCounters(db::Database& db, const QStringList& cod
 void takeTurn(db::Database& db, const QString& table)
 {
     note(db, placeOf(HoldStep::Turn), QStringLiteral("turn"), table);
-    if (const QString sql = db.dialect().turnStatement(); !sql.isEmpty())
+    const db::LockStatements locks = HeldRowsLocks::open(db);
+    if (const QString sql = locks.turnStatement(); !sql.isEmpty())
         db.exec(sql, {table});
+}
+
+void holdSchemaWork(db::Database& db)
+{
+    note(db, 0, QStringLiteral("schema"), QStringLiteral("work"));
+    const db::LockStatements locks = HeldRowsLocks::open(db);
+    if (const QString sql = locks.schemaWorkStatement(); !sql.isEmpty())
+        db.exec(sql);
 }
 
 std::optional<db::Row> holdRow(db::Database& db, HoldStep step, const QString& table, const QString& keyColumn,
@@ -205,8 +228,15 @@ std::optional<db::Row> holdRow(db::Database& db, HoldStep step, const QString& t
     note(db, placeOf(step), table,
          scopeColumn.isEmpty() ? key : db::Value(scope.toText().trimmed() + QChar(0x1f) + key.toText().trimmed()),
          how);
-    return db.queryOne(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns, table, where) + lockSuffix(db, how),
-                       params);
+    std::vector<db::Row> rows = holding(
+        db,
+        [&](const db::LockStatements& locks) {
+            return QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns, table, where) + lockSuffix(locks, how);
+        },
+        params);
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
 }
 
 void holdRows(db::Database& db, HoldStep step, const QString& table, const QString& keyColumn,
@@ -225,14 +255,17 @@ void holdRows(db::Database& db, HoldStep step, const QString& table, const QStri
         const db::Params params(ordered.begin() + std::ptrdiff_t(from), ordered.begin() + std::ptrdiff_t(from + n));
         for (const db::Value& k : params)
             note(db, placeOf(step), table, k);
-        db.forEach(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4) ORDER BY %3")
+        const std::vector<db::Row> rows = holding(
+            db,
+            [&](const db::LockStatements& locks) {
+                return QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4) ORDER BY %3")
                            .arg(columns, table, keyColumn,
                                 QStringLiteral("?, ").repeated(qsizetype(n) - 1) + QLatin1Char('?'))
-                       + db.dialect().forUpdate(),
-                   params, [&onRow](const db::Row& r) {
-                       onRow(r);
-                       return true;
-                   });
+                     + locks.forUpdate();
+            },
+            params);
+        for (const db::Row& r : rows)
+            onRow(r);
     }
 }
 
@@ -255,7 +288,6 @@ std::vector<db::Value> holdNamed(db::Database& db, const NamedTable& kind, const
     ordered.erase(std::unique(ordered.begin(), ordered.end(),
                               [](const db::Value& a, const db::Value& b) { return !before(a, b) && !before(b, a); }),
                   ordered.end());
-    const QString suffix = lockSuffix(db, how);
     std::vector<db::Value> gone;
     if (ordered.size() > 1
         && std::all_of(ordered.begin(), ordered.end(), [](const db::Value& k) { return k.isInteger(); })) {
@@ -271,13 +303,15 @@ std::vector<db::Value> holdNamed(db::Database& db, const NamedTable& kind, const
             for (std::size_t i = 0; i < page.size(); ++i)
                 marks << QStringLiteral("?");
             std::vector<std::int64_t> found;
-            db.forEach(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3) ORDER BY %1")
-                               .arg(kind.keyColumn, kind.table, marks.join(QLatin1Char(',')))
-                           + suffix,
-                       page, [&found, &kind](const db::Row& r) {
-                           found.push_back(r.integer(kind.keyColumn));
-                           return true;
-                       });
+            for (const db::Row& r : holding(
+                     db,
+                     [&](const db::LockStatements& locks) {
+                         return QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3) ORDER BY %1")
+                                    .arg(kind.keyColumn, kind.table, marks.join(QLatin1Char(',')))
+                              + lockSuffix(locks, how);
+                     },
+                     page))
+                found.push_back(r.integer(kind.keyColumn));
             std::sort(found.begin(), found.end());
             for (const db::Value& k : page)
                 if (!std::binary_search(found.begin(), found.end(), k.toInt()))
@@ -287,7 +321,14 @@ std::vector<db::Value> holdNamed(db::Database& db, const NamedTable& kind, const
     }
     for (const db::Value& k : ordered) {
         note(db, placeOf(HoldStep::Named, int(kind.kind)), kind.table, k, how);
-        if (!db.queryOne(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(kind.keyColumn, kind.table) + suffix, {k}))
+        if (holding(
+                db,
+                [&](const db::LockStatements& locks) {
+                    return QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(kind.keyColumn, kind.table)
+                         + lockSuffix(locks, how);
+                },
+                {k})
+                .empty())
             gone.push_back(k);
     }
     return gone;
@@ -345,15 +386,12 @@ HoldScope::~HoldScope()
 
 void checkHoldOrder(std::function<void(const QString& fault)> h)
 {
-    std::lock_guard lock(handlerMutex);
-    handlerSlot() = std::move(h);
+    db::setHoldFaultHandler(std::move(h));
 }
 
 void abortOnHoldOrderFault(const QString& fault)
 {
-    std::fprintf(stderr, "rows held out of the one order: %s\n", fault.toLocal8Bit().constData());
-    std::fflush(stderr);
-    std::abort();
+    db::abortOnHoldFault(fault);
 }
 
 } // namespace lumiro::records

@@ -33,6 +33,9 @@
 //      after the deletion finds the row gone; two writes naming the same
 //      row do not wait for each other.
 //
+// Before them all comes the schema's work (holdSchemaWork, declared in
+// core/db/LockStatements.h for the database's opener).
+//
 // A writer that needs no row of a step skips it, and never goes back to an
 // earlier step for a row it does not hold yet; holding a row again is free.
 // Inside a run's transaction each document starts again at step 3: the
@@ -44,7 +47,9 @@
 // out of order, or a row held again more strongly than before, is a
 // programming fault, reported by the handler set with checkHoldOrder (the
 // test programs abort on it, so that every test that runs a writer proves
-// its order on both engines).
+// its order on both engines). They alone send the statements that take
+// locks (db::LockStatements): with the check on, the database layer refuses
+// any other statement that takes one, however its text was built.
 //
 // On the embedded engine the transaction's write lock already lets one
 // writer in at a time, and the holds lock nothing more; they still tell
@@ -66,6 +71,8 @@ enum class NamedKind {
     LitigationState,
     Equipment,
     OccurrenceType,
+    InterventionType,
+    EquipmentType,
     Action,
     User,
 };
@@ -87,6 +94,9 @@ struct NamedTable {
     static NamedTable accountType();     // contas.TTipoConta
     static NamedTable litigationState(); // TEstadoContenc
     static NamedTable equipment();       // TEquipamento
+    static NamedTable occurrenceType();  // TTipoOcorrencia
+    static NamedTable interventionType(); // TTipoIntervencao
+    static NamedTable equipmentType();   // TTipoEquipamento
     static NamedTable action();          // TAccao
     static NamedTable user();            // TUtilizador (a user's typed code)
 };
@@ -188,10 +198,11 @@ private:
     bool nested_ = false;
 };
 
-// What a hold out of the one order does: the handler is told what was held
-// after what. None (the program's default): nothing. The test programs set
-// one that aborts; LUMIRO_CHECK_HOLD_ORDER=1 in the environment sets that
-// one too, for the programs a test starts.
+// What a hold out of the one order, or a statement taking a lock outside
+// these functions, does: the handler is told the fault. None (the
+// program's default): nothing is checked. The test programs set one that
+// aborts; LUMIRO_CHECK_HOLD_ORDER=1 in the environment sets that one too,
+// for the programs a test starts (db::setHoldFaultHandler).
 void checkHoldOrder(std::function<void(const QString& fault)> handler);
 // The handler that writes the fault to the error output and aborts.
 void abortOnHoldOrderFault(const QString& fault);

@@ -14,18 +14,11 @@ namespace {
 using G = Relation::WhenGone;
 using D = Relation::OnDeletion;
 
-NamedTable occurrenceTypes()
-{
-    return {NamedKind::OccurrenceType, QStringLiteral("TTipoOcorrencia"), QStringLiteral("idTipoOcorrencia")};
-}
-NamedTable interventionTypes()
-{
-    return {NamedKind::OccurrenceType, QStringLiteral("TTipoIntervencao"), QStringLiteral("idTipoIntervencao")};
-}
-NamedTable equipmentTypes()
-{
-    return {NamedKind::OccurrenceType, QStringLiteral("TTipoEquipamento"), QStringLiteral("idTipoEquipamento")};
-}
+// Each type table a kind of its own: an occurrence holds its type and its
+// intervention's type in the order of the kinds.
+NamedTable occurrenceTypes() { return NamedTable::occurrenceType(); }
+NamedTable interventionTypes() { return NamedTable::interventionType(); }
+NamedTable equipmentTypes() { return NamedTable::equipmentType(); }
 
 Relation rel(const char* table, const char* column, const char* rowKey, NamedTable names, G gone, int missing,
              D deletion, int reason, const char* writer)

@@ -64,9 +64,4 @@ const records::Lookup& tiposEquipamento()
     return lookup;
 }
 
-records::NamedTable namedTypes(const records::Lookup& types)
-{
-    return {records::NamedKind::OccurrenceType, types.table, types.keyColumn};
-}
-
 } // namespace lumiro::occurrences

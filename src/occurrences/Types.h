@@ -20,9 +20,4 @@ const records::Lookup& tiposIntervencao();
 // kept while an equipment item holds it.
 const records::Lookup& tiposEquipamento();
 
-// A type register's rows as a write that names one holds them (an
-// occurrence its types, an equipment item its type): for their key, so that
-// the type's deletion waits for the write.
-records::NamedTable namedTypes(const records::Lookup& types);
-
 } // namespace lumiro::occurrences

@@ -4,6 +4,7 @@
 #include "budgets/Policies.h"
 #include "budgets/InsuranceFixtures.h"
 
+#include "core/HeldRows.h"
 #include "core/TextIds.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
@@ -313,9 +314,8 @@ TEST_P(PoliciesTest, AnInsurerDeletedByAnotherWorkstationWhileSavingIsRefused)
         a, b,
         [&](Session& s) {
             db::Transaction t(s.db());
-            s.db().queryOne(QStringLiteral("SELECT CodCompanhia FROM TCompanhia WHERE CodCompanhia = ?")
-                                + s.db().dialect().forUpdate(),
-                            {fidelidade});
+            records::holdRow(s.db(), records::HoldStep::OwnRow, QStringLiteral("TCompanhia"), QStringLiteral("CodCompanhia"),
+                             fidelidade);
             s.db().exec(QStringLiteral("DELETE FROM TCompanhia WHERE CodCompanhia = ?"), {fidelidade});
             t.commit();
             return true;

@@ -1,3 +1,4 @@
+#include "core/HeldRows.h"
 #include "core/db/Database.h"
 #include "core/db/DatabaseOpener.h"
 #include "core/db/PostgresDatabase.h"
@@ -388,8 +389,7 @@ TEST_P(DatabaseWork, WriterWaitsForTheLockAndIsRefusedAfterABoundedWait)
     const QString bump = QStringLiteral("UPDATE TContador SET NRecibo = NRecibo + 1 WHERE CodCondominio = ?");
     auto otherWrites = [&] {
         Transaction tx(*other);
-        other->scalar(QStringLiteral("SELECT NRecibo FROM TContador WHERE CodCondominio = ?") + other->dialect().forUpdate(),
-                      {"A1"});
+        records::holdCounters(*other, QStringLiteral("A1"));
         other->exec(bump, {"A1"});
         tx.commit();
     };

@@ -231,6 +231,39 @@ TEST_P(DocumentWriterTest, ADocumentRefusedInsideARunUndoesOnlyItself)
     EXPECT_EQ(counter("C2"), 0);
 }
 
+// A row the document names outside the condominium, gone by the time the
+// write holds it, is stored as none where its relation says so (a
+// movement's heading): the write reads the names back as they were held.
+TEST_P(DocumentWriterTest, ANameStoredAsNoneReachesTheWrite)
+{
+    const auto heading = [this] {
+        return db().insert(QStringLiteral("INSERT INTO TRubrica (Nome) VALUES (?)"), {QStringLiteral("Limpeza")},
+                           QStringLiteral("CodRubrica"));
+    };
+    const std::int64_t kept = heading();
+    const std::int64_t gone = heading();
+    db().exec(QStringLiteral("DELETE FROM TRubrica WHERE CodRubrica = ?"), {gone});
+    const struct Case {
+        const char* what;
+        std::int64_t named;
+        std::int64_t stored;
+    } cases[] = {{"a heading there", kept, kept}, {"a heading gone", gone, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result r = writeDocument(
+            session(), receiptOf({QStringLiteral("C1")}),
+            {.names =
+                 [&c](DocumentContext&) {
+                     return std::vector<NamingColumns>{
+                         {QStringLiteral("contas.TMovimentos"), {{QStringLiteral("nidRubrica"), c.named}}}};
+                 },
+             .write = [](DocumentContext& ctx) {
+                 return ctx.namedValue(QStringLiteral("contas.TMovimentos"), QStringLiteral("nidRubrica"));
+             }});
+        EXPECT_EQ(r, Result::done(QString::number(c.stored)));
+    }
+}
+
 // Two workstations at once. The second's check runs under the rows the
 // first holds, so it sees what the first committed: a receipt dated before
 // the first's is refused with its own text, never stored out of order.

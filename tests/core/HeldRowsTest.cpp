@@ -2,6 +2,7 @@
 // of it, and what a row named by a write (held for its key) and a table's
 // turn wait for, on both engines.
 #include "core/HeldRows.h"
+#include "core/Relations.h"
 #include "core/TextIds.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <future>
 #include <vector>
 
@@ -70,6 +72,12 @@ TEST_P(HeldRowsTest, AHoldThatGoesBackInTheOrderIsAFault)
     const auto payerAs = [this](records::NamedHold how) {
         return [this, how](db::Database& d) { records::holdNamed(d, records::NamedTable::payer(), db::Value(payer3_), how); };
     };
+    // The type tables an occurrence names, as the relations declare them.
+    const auto type = [](const char* table) {
+        return [table](db::Database& d) {
+            records::holdNamed(d, *records::namedTableOf(QString::fromLatin1(table)), db::Value(std::int64_t(1)));
+        };
+    };
     const auto payerWhole = [this](db::Database& d) {
         records::holdRow(d, records::HoldStep::Named, QStringLiteral("TPagador"), QStringLiteral("CodPagador"),
                          db::Value(payer3_));
@@ -96,6 +104,12 @@ TEST_P(HeldRowsTest, AHoldThatGoesBackInTheOrderIsAFault)
         {"a row held for its key, then for a change", {payerAs(records::NamedHold::Key), payerAs(records::NamedHold::Change)}, true},
         {"a row held whole, then for its key", {payerWhole, payerAs(records::NamedHold::Key)}, false},
         {"a row held for a change, then again the same", {payerAs(records::NamedHold::Change), payerAs(records::NamedHold::Change)}, false},
+        // Each type table is a kind of its own: two writers holding an
+        // occurrence type and an intervention type in opposite orders
+        // would each wait for the other.
+        {"an occurrence type, then an intervention type", {type("TTipoOcorrencia"), type("TTipoIntervencao")}, false},
+        {"an intervention type, then an occurrence type", {type("TTipoIntervencao"), type("TTipoOcorrencia")}, true},
+        {"an equipment type, then an occurrence type", {type("TTipoEquipamento"), type("TTipoOcorrencia")}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,6 +157,61 @@ TEST_P(HeldRowsTest, EveryTransactionStartsTheOrderAgain)
 {
     EXPECT_TRUE(faultsOf([&](db::Database& d) { records::holdNamed(d, records::NamedTable::payer(), db::Value(payer7_)); }).isEmpty());
     EXPECT_TRUE(faultsOf([&](db::Database& d) { records::holdCondominium(d, QStringLiteral("C2")); }).isEmpty());
+}
+
+// A statement that takes a lock is sent only by the held-rows functions:
+// the database layer reads the text the engine would run, however it was
+// built, and refuses it (told to the handler, not run) on both engines.
+// What only looks like a lock clause is left alone.
+TEST_P(HeldRowsTest, ALockStatementSentOutsideTheHeldRowsFunctionsIsRefused)
+{
+    const QString select = QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE CodCondominio = ?");
+    QString added = select + QStringLiteral(" FOR");
+    added += QStringLiteral(" UPDATE");
+    struct Case {
+        const char* what;
+        QString sql;
+        bool refused;
+    } cases[] = {
+        {"a clause added with +=", added, true},
+        {"a clause put in with arg()", QStringLiteral("%1 %2 %3").arg(select, QStringLiteral("FOR"), QStringLiteral("NO KEY UPDATE")), true},
+        {"a clause over a line continuation", select + QStringLiteral(" FOR \
+KEY SHARE"), true},
+        {"a clause with a comment inside", select + QStringLiteral(" for/* the row */\n\tshare"), true},
+        {"a clause after a statement's comment", select + QStringLiteral(" -- held\nFOR UPDATE"), true},
+        {"a table lock", QStringLiteral("LOCK TABLE TCondominio IN EXCLUSIVE MODE"), true},
+        {"a table lock without its word", QStringLiteral("lock TCondominio"), true},
+        {"an advisory lock", QStringLiteral("SELECT pg_advisory_xact_lock(?)"), true},
+        {"an advisory lock by its schema", QStringLiteral("SELECT pg_catalog.pg_try_advisory_lock(?)"), true},
+        {"an advisory lock by a quoted name", QStringLiteral("SELECT \"pg_advisory_lock\"(?)"), true},
+        {"an advisory lock by an escaped name", QStringLiteral("SELECT U&\"\\0070g_advisory_lock\"(?)"), true},
+        {"a clause in a block's body", QStringLiteral("DO $body$ BEGIN PERFORM 1 FROM TCondominio FOR UPDATE; END $body$"), true},
+        {"a table lock in a block's body", QStringLiteral("DO $$ BEGIN LOCK TCondominio; END $$"), true},
+        {"the words in a comment", select + QStringLiteral(" -- not FOR UPDATE"), false},
+        {"the words as a bound value", QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE Nome = ?"), false},
+        {"the words in names", QStringLiteral("SELECT CodCondominio AS forupdate, Nome AS lockout FROM TCondominio"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        faults_.clear();
+        bool refused = false;
+        try {
+            db::Transaction tx(db());
+            db().query(c.sql, c.sql.contains(u'?') ? db::Params{QStringLiteral("C1 FOR UPDATE")} : db::Params{});
+            tx.commit();
+        } catch (const std::logic_error&) {
+            refused = true;
+        } catch (const db::DbError&) {
+            // Run: only the server knows the lock statements.
+        }
+        EXPECT_EQ(refused, c.refused);
+        EXPECT_EQ(faults_.size(), c.refused ? 1 : 0) << faults_.join(QLatin1Char('\n')).toStdString();
+    }
+    // The held-rows functions send theirs.
+    EXPECT_TRUE(faultsOf([](db::Database& d) {
+                    records::holdCondominium(d, QStringLiteral("C1"));
+                    records::takeTurn(d, QStringLiteral("TPagador"));
+                }).isEmpty());
 }
 
 // A row named by a write is held for its key: its deletion, which holds it

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+#include <libpq-fe.h>
+
 #include <atomic>
 #include <stdexcept>
 
@@ -75,7 +77,17 @@ QString makeServerDatabase(const InstallSettings& base, ServerStart start)
                > 0;
     };
     if (!ready()) {
-        admin->exec(QStringLiteral("SELECT pg_advisory_lock(77)"));
+        // The test programs that start together make the template one at a
+        // time. The lock is the server connection's own, taken past the
+        // database layer, which sends no lock statement of its own accord.
+        const auto templateLock = [&admin](const char* sql) {
+            PGresult* r = PQexec(admin->handle(), sql);
+            const bool done = PQresultStatus(r) == PGRES_TUPLES_OK;
+            PQclear(r);
+            if (!done)
+                throw std::runtime_error(std::string("the template's lock failed: ") + sql);
+        };
+        templateLock("SELECT pg_advisory_lock(77)");
         try {
             if (!ready()) {
                 // Database names cannot be bound; these are made here from
@@ -88,10 +100,10 @@ QString makeServerDatabase(const InstallSettings& base, ServerStart start)
                 admin->exec(QStringLiteral("ALTER DATABASE %1 IS_TEMPLATE true").arg(templateName));
             }
         } catch (...) {
-            admin->exec(QStringLiteral("SELECT pg_advisory_unlock(77)"));
+            templateLock("SELECT pg_advisory_unlock(77)");
             throw;
         }
-        admin->exec(QStringLiteral("SELECT pg_advisory_unlock(77)"));
+        templateLock("SELECT pg_advisory_unlock(77)");
     }
     admin->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, templateName));
     return name;

@@ -31,6 +31,24 @@ public:
     virtual QString like(const QString& column) const = 0;
     // A row limit appended to a SELECT: " LIMIT n".
     virtual QString limit(int n) const { return QStringLiteral(" LIMIT %1").arg(n); }
+    // Date arithmetic and formatting helpers used in queries.
+    virtual QString yearOf(const QString& dateExpr) const = 0;
+    virtual QString monthOf(const QString& dateExpr) const = 0;
+    // The date as the program shows it, "dd-mm-yyyy", as text.
+    virtual QString dayMonthYear(const QString& dateExpr) const = 0;
+    // The expression under a byte-wise collation, for the substring functions
+    // (replace, strpos) that the case-insensitive collation does not take.
+    virtual QString exact(const QString& expr) const { return expr; }
+    // A condition true when the date column `column` holds a value that the
+    // program cannot read as a date (Null is not such a value). The embedded
+    // engine stores dates as text, which other programs may have spoilt; the
+    // server's date columns hold nothing but dates.
+    virtual QString notADate(const QString& column) const = 0;
+
+protected:
+    // The lock texts, which only the held-rows functions take (through
+    // LockStatements, core/db/LockStatements.h).
+    friend class LockStatements;
     // Suffix that locks the selected rows until the transaction ends
     // (empty where the transaction already holds the write lock).
     virtual QString forUpdate() const = 0;
@@ -49,19 +67,10 @@ public:
     // readers or rows; empty where the transaction already holds the write
     // lock.
     virtual QString turnStatement() const = 0;
-    // Date arithmetic and formatting helpers used in queries.
-    virtual QString yearOf(const QString& dateExpr) const = 0;
-    virtual QString monthOf(const QString& dateExpr) const = 0;
-    // The date as the program shows it, "dd-mm-yyyy", as text.
-    virtual QString dayMonthYear(const QString& dateExpr) const = 0;
-    // The expression under a byte-wise collation, for the substring functions
-    // (replace, strpos) that the case-insensitive collation does not take.
-    virtual QString exact(const QString& expr) const { return expr; }
-    // A condition true when the date column `column` holds a value that the
-    // program cannot read as a date (Null is not such a value). The embedded
-    // engine stores dates as text, which other programs may have spoilt; the
-    // server's date columns hold nothing but dates.
-    virtual QString notADate(const QString& column) const = 0;
+    // The statement that makes the workstations' work on the schema (its
+    // creation, an upgrade) take turns until the transaction ends; empty
+    // where the transaction already holds the write lock.
+    virtual QString schemaWorkStatement() const = 0;
 };
 
 // A typed value as a LIKE pattern that matches only itself: backslash, "%"

@@ -6,6 +6,7 @@
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/db/LivePair.h"
+#include "core/db/LockStatements.h"
 #include "core/db/PostgresDatabase.h"
 #include "core/db/ReferenceData.h"
 #include "core/db/Schema.h"
@@ -386,8 +387,7 @@ std::unique_ptr<Database> connectServer(const InstallSettings& s)
 
 void lockSchemaWork(Database& db)
 {
-    if (db.backend() == Backend::Postgres)
-        db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {qint64(0x4C756D69)});
+    records::holdSchemaWork(db);
 }
 
 std::unique_ptr<Database> openDatabasesToRead(const InstallSettings& settings)

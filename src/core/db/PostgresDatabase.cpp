@@ -1,5 +1,7 @@
 #include "PostgresDatabase.h"
 
+#include "core/db/LockStatements.h"
+
 #include <libpq-fe.h>
 
 #include <QByteArray>
@@ -186,6 +188,7 @@ void PostgresDatabase::fail(const DbError& error)
 
 PostgresDatabase::Result PostgresDatabase::run(const QString& sql, const Params& params)
 {
+    checkLockStatement(sql);
     refuseWhenAbandoned();
     const QByteArray text = numberPlaceholders(sql).toUtf8();
     const int n = int(params.size());

@@ -21,6 +21,15 @@ public:
         return QStringLiteral("lower(%1 COLLATE \"und-x-icu\") LIKE lower(CAST(? AS text) COLLATE \"und-x-icu\") ESCAPE '\\'")
             .arg(column);
     }
+    QString yearOf(const QString& e) const override { return QStringLiteral("CAST(EXTRACT(YEAR FROM %1) AS integer)").arg(e); }
+    QString monthOf(const QString& e) const override { return QStringLiteral("CAST(EXTRACT(MONTH FROM %1) AS integer)").arg(e); }
+    QString dayMonthYear(const QString& e) const override { return QStringLiteral("to_char(%1, 'DD-MM-YYYY')").arg(e); }
+    QString exact(const QString& e) const override { return QStringLiteral("(%1 COLLATE \"C\")").arg(e); }
+    QString notADate(const QString&) const override { return QStringLiteral("(1 = 0)"); }
+    // The first key of every turn's lock, apart from any other advisory lock.
+    static constexpr int kTurnLockClass = 41827;
+
+protected:
     QString forUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
     QString forKeyShare() const override { return QStringLiteral(" FOR KEY SHARE"); }
     QString forNoKeyUpdate() const override { return QStringLiteral(" FOR NO KEY UPDATE"); }
@@ -32,13 +41,12 @@ public:
     {
         return QStringLiteral("SELECT pg_advisory_xact_lock(%1, hashtext(CAST(? AS text)))").arg(kTurnLockClass);
     }
-    // The first key of every turn's lock, apart from any other advisory lock.
-    static constexpr int kTurnLockClass = 41827;
-    QString yearOf(const QString& e) const override { return QStringLiteral("CAST(EXTRACT(YEAR FROM %1) AS integer)").arg(e); }
-    QString monthOf(const QString& e) const override { return QStringLiteral("CAST(EXTRACT(MONTH FROM %1) AS integer)").arg(e); }
-    QString dayMonthYear(const QString& e) const override { return QStringLiteral("to_char(%1, 'DD-MM-YYYY')").arg(e); }
-    QString exact(const QString& e) const override { return QStringLiteral("(%1 COLLATE \"C\")").arg(e); }
-    QString notADate(const QString&) const override { return QStringLiteral("(1 = 0)"); }
+    // One key for every version of the program: one that upgrades the
+    // schema waits for an older one creating it.
+    QString schemaWorkStatement() const override
+    {
+        return QStringLiteral("SELECT pg_advisory_xact_lock(CAST(%1 AS bigint))").arg(0x4C756D69);
+    }
 };
 
 struct ServerAddress {

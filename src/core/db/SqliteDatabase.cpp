@@ -4,6 +4,7 @@
 #include "core/Dates.h"
 #include "core/PrivateFiles.h"
 #include "core/TextCompare.h"
+#include "core/db/LockStatements.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
@@ -478,6 +479,7 @@ void SqliteDatabase::finishReads(sqlite3_stmt* writer)
 
 std::int64_t SqliteDatabase::exec(const QString& sql, const Params& params)
 {
+    checkLockStatement(sql);
     refuseWhenAbandoned();
     Statement st = acquire(sql);
     bindAll(st.get(), params, db_, sql);
@@ -501,6 +503,7 @@ std::int64_t SqliteDatabase::insert(const QString& sql, const Params& params, co
 
 void SqliteDatabase::forEach(const QString& sql, const Params& params, const std::function<bool(const Row&)>& onRow)
 {
+    checkLockStatement(sql);
     refuseWhenAbandoned();
     Statement st = acquire(sql);
     bindAll(st.get(), params, db_, sql);

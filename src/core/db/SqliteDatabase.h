@@ -21,14 +21,18 @@ public:
     Backend backend() const override { return Backend::Sqlite; }
     QString collation() const override { return QStringLiteral("CI"); }
     QString like(const QString& column) const override { return column + QStringLiteral(" LIKE ? ESCAPE '\\'"); }
-    QString forUpdate() const override { return QString(); }
-    QString forKeyShare() const override { return QString(); }
-    QString forNoKeyUpdate() const override { return QString(); }
-    QString turnStatement() const override { return QString(); }
     QString notADate(const QString& column) const override { return QStringLiteral("notadate(%1)").arg(column); }
     QString yearOf(const QString& e) const override { return QStringLiteral("CAST(strftime('%Y', %1) AS INTEGER)").arg(e); }
     QString monthOf(const QString& e) const override { return QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)").arg(e); }
     QString dayMonthYear(const QString& e) const override { return QStringLiteral("strftime('%d-%m-%Y', %1)").arg(e); }
+
+protected:
+    // The transaction's write lock lets one writer in at a time.
+    QString forUpdate() const override { return QString(); }
+    QString forKeyShare() const override { return QString(); }
+    QString forNoKeyUpdate() const override { return QString(); }
+    QString turnStatement() const override { return QString(); }
+    QString schemaWorkStatement() const override { return QString(); }
 };
 
 // The embedded engine: encrypted database files on one connection, the
