@@ -8,10 +8,13 @@
 
 #include "banking/Accounts.h"
 #include "banking/Adc.h"
+#include "banking/AuthorisationCreation.h"
 #include "banking/CondominiumAccounts.h"
 #include "banking/FormaPagamento.h"
+#include "banking/Ledger.h"
 #include "banking/MovementRecord.h"
 #include "banking/PayerAuthorisations.h"
+#include "banking/Transfer.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "expenses/ExpenseSave.h"
@@ -201,6 +204,93 @@ QString saveAuthorisation(Session& s, int n, const db::Value& payer)
     return o.ok ? kDone : answerOfMessage(o.message);
 }
 
+// `payer`'s authorisation among those the creation window proposes for the
+// round's condominium, marked.
+QString createAuthorisation(Session& s, int n, const db::Value& payer)
+{
+    banking::ProposedAdc row;
+    row.codPagador = payer.toInt();
+    row.nome = QStringLiteral("Pagador");
+    row.numero = QStringLiteral("%1").arg(n, 9, 10, QLatin1Char('0'));
+    row.normalizado = banking::adc::normalizado(row.numero, 123456);
+    const banking::CreationOutcome o = banking::AuthorisationCreation::grava(s, condominium('U', n), {row});
+    return o.ok ? kDone : answerOfMessage(o.message);
+}
+
+// The round's two accounts of the transfers and the ledger's movements,
+// "from" and "to".
+std::int64_t roundAccount(Session& s, int n, bool from)
+{
+    return s.db()
+        .scalar(QStringLiteral("SELECT CodConta FROM contas.TConta WHERE Banco = ? AND Conta = ?"),
+                {QStringLiteral("BTR"), QStringLiteral("%1%2").arg(QLatin1Char(from ? 'F' : 'T')).arg(n)})
+        .toInt();
+}
+
+void givenAccounts(Session& s, int n)
+{
+    test::addAccount(s.db(), QStringLiteral("BTR"), QStringLiteral("F%1").arg(n));
+    test::addAccount(s.db(), QStringLiteral("BTR"), QStringLiteral("T%1").arg(n));
+}
+
+// A transfer of 10,00 between two accounts under a heading, as the
+// transfer window writes it.
+QString transfer(Session& s, std::int64_t from, std::int64_t to, std::optional<std::int64_t> heading)
+{
+    banking::TransferForm f;
+    f.origem = from;
+    f.destino = to;
+    f.dtMov = QStringLiteral("05-03-2024");
+    f.dtValor = QStringLiteral("__-__-____");
+    f.valor = QStringLiteral("10");
+    f.descricao = QStringLiteral("Transferência");
+    f.rubrica = heading;
+    const records::Refusal r = banking::Transfer::write(s, f);
+    return r ? test::races::refused(r.textId) : kDone;
+}
+
+// The round's receipt, a document of its own for the ledger's movements.
+std::int64_t roundDocument(int n)
+{
+    return 900000 + n;
+}
+
+// The ledger's services inside the transaction of the document writer
+// that calls them: the answer of one, a refusal thrown as its writers
+// throw it.
+QString posted(Session& s, const std::function<void(db::Database&)>& post)
+{
+    try {
+        db::Transaction tx(s.db());
+        post(s.db());
+        tx.commit();
+        return kDone;
+    } catch (const records::DocumentRefused& r) {
+        return r.gone ? test::races::missing(r.refusal.textId) : test::races::refused(r.refusal.textId);
+    }
+}
+
+// The posting of the round's receipt of 10,00 into `account`, under
+// `heading` (0: none), as the posting window's generation makes it.
+QString generated(Session& s, int n, std::int64_t account, std::int64_t heading)
+{
+    banking::Outcome o;
+    const QString answer = posted(s, [&](db::Database& db) {
+        o = banking::Ledger::geraMovimentoDocumentos(db, 0, account, QStringLiteral("Depósito"), QDate(2024, 3, 5),
+                                                     {{banking::tipodoc::Recibo, test::euros("10"), roundDocument(n)}},
+                                                     heading);
+    });
+    return o.ok ? answer : answerOfMessage(o.message);
+}
+
+QString recorded(Session& s, int n, std::int64_t account)
+{
+    return posted(s, [&](db::Database& db) {
+        banking::Ledger::gravaMovimentoDocumento(db, QStringLiteral("Recibo"), banking::tipodoc::Recibo,
+                                                 test::euros("10"), QDate(2024, 3, 5), account, roundDocument(n));
+    });
+}
+
 // A movement of 10,00 typed in the movements window.
 banking::MovementForm movement(const QString& rubrica)
 {
@@ -264,6 +354,48 @@ const test::relations::Register cases(
              test::addCondominium(s.db(), condominium('A', n), QStringLiteral("Condomínio %1").arg(n));
          },
          saveAuthorisation},
+        {QStringLiteral("TAdcsPagadores"), QStringLiteral("IdEntidade"),
+         QStringLiteral("banking::AuthorisationCreation::grava"),
+         [](Session& s, int n) {
+             test::addCondominium(s.db(), condominium('U', n), QStringLiteral("Condomínio %1").arg(n));
+         },
+         createAuthorisation},
+        {QStringLiteral("contas.TMovimentos"), QStringLiteral("nidConta"), QStringLiteral("banking::Transfer::write"),
+         givenAccounts,
+         [](Session& s, int n, const db::Value& conta) {
+             return transfer(s, conta.toInt(), roundAccount(s, n, false), std::nullopt);
+         }},
+        {QStringLiteral("contas.TMovimentos"), QStringLiteral("nidRubrica"), QStringLiteral("banking::Transfer::write"),
+         givenAccounts,
+         [](Session& s, int n, const db::Value& rubrica) {
+             return transfer(s, roundAccount(s, n, true), roundAccount(s, n, false), rubrica.toInt());
+         }},
+        {QStringLiteral("contas.TMovimentos"), QStringLiteral("nidConta"),
+         QStringLiteral("banking::Ledger::geraMovimentoDocumentos"), {},
+         [](Session& s, int n, const db::Value& conta) { return generated(s, n, conta.toInt(), 0); }},
+        {QStringLiteral("contas.TMovimentos"), QStringLiteral("nidRubrica"),
+         QStringLiteral("banking::Ledger::geraMovimentoDocumentos"), givenAccounts,
+         [](Session& s, int n, const db::Value& rubrica) {
+             return generated(s, n, roundAccount(s, n, true), rubrica.toInt());
+         }},
+        {QStringLiteral("contas.TMovimentos"), QStringLiteral("nidConta"),
+         QStringLiteral("banking::Ledger::gravaMovimentoDocumento"), {},
+         [](Session& s, int n, const db::Value& conta) { return recorded(s, n, conta.toInt()); }},
+        // The round's receipt posted into the round's first account, then
+        // moved into the account of the case.
+        {QStringLiteral("contas.TMovimentos"), QStringLiteral("nidConta"),
+         QStringLiteral("banking::Ledger::actualizaMovimentoDocumento"),
+         [](Session& s, int n) {
+             givenAccounts(s, n);
+             ASSERT_EQ(recorded(s, n, roundAccount(s, n, true)), kDone);
+         },
+         [](Session& s, int n, const db::Value& conta) {
+             return posted(s, [&](db::Database& db) {
+                 banking::Ledger::actualizaMovimentoDocumento(db, QStringLiteral("Recibo"), banking::tipodoc::Recibo,
+                                                              test::euros("10"), QDate(2024, 3, 5), conta.toInt(),
+                                                              roundDocument(n), test::euros("10"));
+             });
+         }},
         {QStringLiteral("TContaCondom"), QStringLiteral("CodConta"), QStringLiteral("banking::CondominiumAccounts::liga"),
          [](Session& s, int n) {
              test::addCondominium(s.db(), condominium('L', n), QStringLiteral("Condomínio %1").arg(n));
