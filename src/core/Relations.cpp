@@ -83,7 +83,8 @@ std::vector<Relation> declared()
         // A payer: the documents and fractions that name him keep him; the
         // occurrences he reported only name him, and lose the name.
         rel("TAviso", "CodPagador", "CodAviso", payer, D::Refused, txt::ExistemAvisosComEstePagadorAssociado,
-            {refusing("receivables::NoticeRecord::save", txt::PagadorInexistente)}),
+            {refusing("receivables::NoticeRecord::save", txt::PagadorInexistente),
+             refusing("processing::oneoff::processar", txt::PagadorInexistente)}),
         rel("TRecibo", "CodPagador", "CodRecibo", payer, D::Refused, txt::ExistemRecibosComEstePagadorAssociado,
             {refusing("receivables::ReceiptSave::grava", txt::PagadorInexistente)}),
         rel("TCredito", "CodPagador", "CodCredito", payer, D::Refused, txt::ExistemCreditosComEstePagadorAssociado,
