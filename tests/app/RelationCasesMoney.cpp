@@ -20,6 +20,7 @@
 #include "expenses/ExpenseSave.h"
 #include "receivables/CreditRecord.h"
 #include "receivables/NoticeRecord.h"
+#include "receivables/ReceiptRecord.h"
 #include "receivables/ReceiptSave.h"
 #include "support/Fixtures.h"
 #include "support/RaceTable.h"
@@ -98,19 +99,37 @@ std::map<int, std::int64_t>& noticesToPay()
     return notices;
 }
 
-// `payer` pays Rita's notice in cash.
-QString saveReceipt(Session& s, int n, const db::Value& payer)
+// `payer` pays Rita's notice in cash in the round's condominium of
+// `writer`: its 10,00, or 15,00 with a credit note of the rest.
+QString saveReceipt(Session& s, char writer, int n, const db::Value& payer, bool overpaid = false)
 {
     receivables::PedidoRecibo p;
-    p.condominio = condominium('R', n);
+    p.condominio = condominium(writer, n);
     p.fraccao = QStringLiteral("   1");
     p.codPagador = payer.toInt();
     p.nomePagador = QStringLiteral("Pagador");
     p.data = QDate(2024, 6, 1);
     p.pagamento.forma = banking::forma::Numerario;
     p.avisos = {{noticesToPay().at(n), p.condominio, test::euros("10")}};
+    if (overpaid)
+        p.nota = receivables::ReceiptSave::propostaCredito(p, test::euros("15"));
     const receivables::ResultadoRecibo r = receivables::ReceiptSave::grava(s, p);
     return r.recusa ? test::races::refused(r.recusa.textId) : kDone;
+}
+
+// A receipt's round in the condominium of `writer`: fraction 1 of Rita's
+// with her notice of 10,00 to pay.
+void givenNoticeToPay(Session& s, char writer, int n)
+{
+    const QString cod = addCondominium(s, writer, n);
+    const std::int64_t rita = test::addPayer(s.db(), QStringLiteral("Rita %1").arg(n));
+    test::addFraction(s.db(), cod, {.codigo = QStringLiteral("   1"), .nome = QStringLiteral("R/C"), .proprietario = rita});
+    noticesToPay()[n] = test::addNotice(s.db(), cod,
+                                        {.dtEmissao = QDate(2024, 1, 1),
+                                         .fraccao = QStringLiteral("   1"),
+                                         .pagador = rita,
+                                         .valor = test::euros("10"),
+                                         .debito = test::euros("10")});
 }
 
 // A credit of `payer` on fraction 1, in cash.
@@ -329,18 +348,31 @@ const test::relations::Register cases(
         {QStringLiteral("TAviso"), QStringLiteral("CodPagador"), QStringLiteral("receivables::NoticeRecord::save"),
          [](Session& s, int n) { addProcessing(s, addCondominium(s, 'N', n)); }, saveNotice},
         {QStringLiteral("TRecibo"), QStringLiteral("CodPagador"), QStringLiteral("receivables::ReceiptSave::grava"),
+         [](Session& s, int n) { givenNoticeToPay(s, 'R', n); },
+         [](Session& s, int n, const db::Value& payer) { return saveReceipt(s, 'R', n, payer); }},
+        // A receipt stored without a payer (as older data hold it) given
+        // one in the receipt's record.
+        {QStringLiteral("TRecibo"), QStringLiteral("CodPagador"), QStringLiteral("receivables::ReceiptRecord::save"),
          [](Session& s, int n) {
-             const QString cod = addCondominium(s, 'R', n);
-             const std::int64_t rita = test::addPayer(s.db(), QStringLiteral("Rita %1").arg(n));
-             test::addFraction(s.db(), cod, {.codigo = QStringLiteral("   1"), .nome = QStringLiteral("R/C"), .proprietario = rita});
-             noticesToPay()[n] = test::addNotice(s.db(), cod,
-                                                 {.dtEmissao = QDate(2024, 1, 1),
-                                                  .fraccao = QStringLiteral("   1"),
-                                                  .pagador = rita,
-                                                  .valor = test::euros("10"),
-                                                  .debito = test::euros("10")});
+             givenNoticeToPay(s, 'V', n);
+             const db::Value rita =
+                 s.db().scalar(QStringLiteral("SELECT CodPagador FROM TPagador WHERE Nome = ?"), {QStringLiteral("Rita %1").arg(n)});
+             ASSERT_EQ(saveReceipt(s, 'V', n, rita), kDone);
+             s.db().exec(QStringLiteral("UPDATE TRecibo SET CodPagador = 0 WHERE CodCondominio = ?"), {condominium('V', n)});
          },
-         saveReceipt},
+         [](Session& s, int n, const db::Value& payer) {
+             receivables::ReceiptRecord record(s);
+             const QString receipt =
+                 s.db().scalar(QStringLiteral("SELECT CodRecibo FROM TRecibo WHERE CodCondominio = ?"), {condominium('V', n)})
+                     .toText();
+             receivables::ReciboForm f = *record.read(receipt);
+             f.codPagador = payer.toInt();
+             return answerOf(record.save(records::Mode::Alter, f));
+         }},
+        // The receipt's credit note of what was paid over names its payer.
+        {QStringLiteral("TCredito"), QStringLiteral("CodPagador"), QStringLiteral("receivables::ReceiptSave::grava"),
+         [](Session& s, int n) { givenNoticeToPay(s, 'S', n); },
+         [](Session& s, int n, const db::Value& payer) { return saveReceipt(s, 'S', n, payer, true); }},
         {QStringLiteral("TCredito"), QStringLiteral("CodPagador"), QStringLiteral("receivables::CreditRecord::save"),
          [](Session& s, int n) {
              const QString cod = addCondominium(s, 'C', n);
