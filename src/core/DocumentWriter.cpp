@@ -30,7 +30,7 @@ std::optional<Result> holdAndCheck(DocumentContext& c, const Document& d, const 
     }
     if (steps.names)
         for (NamingColumns& row : steps.names(c))
-            if (const FirstAnswer answer = holdNamedColumns(c.db, row.table, row.columns); answer.gone)
+            if (const FirstAnswer answer = holdNamedColumns(c.db, row.table, row.columns, nullptr, row.writer); answer.gone)
                 return Result::missing(answer.refusal.textId);
     if (steps.check)
         if (const Refusal r = steps.check(c))

@@ -81,6 +81,9 @@ struct DocumentContext {
 struct NamingColumns {
     QString table;
     db::Columns columns;
+    // The writer as the declared relations name it, where the rules of the
+    // table's writers differ (core/Relations.h); empty: the one rule.
+    QString writer{};
 };
 
 // The bank movement a document posts to the account `conta` (0: none), as

@@ -82,9 +82,11 @@ std::vector<Relation> declared()
     return {
         // A payer: the documents and fractions that name him keep him; the
         // occurrences he reported only name him, and lose the name.
+        // A penalty row whose payer is gone posts nothing.
         rel("TAviso", "CodPagador", "CodAviso", payer, D::Refused, txt::ExistemAvisosComEstePagadorAssociado,
             {refusing("receivables::NoticeRecord::save", txt::PagadorInexistente),
-             refusing("processing::oneoff::processar", txt::PagadorInexistente)}),
+             refusing("processing::oneoff::processar", txt::PagadorInexistente),
+             {QStringLiteral("processing::criarAvisosPenalizacoes"), G::LeftOut, 0}}),
         rel("TRecibo", "CodPagador", "CodRecibo", payer, D::Refused, txt::ExistemRecibosComEstePagadorAssociado,
             {refusing("receivables::ReceiptSave::grava", txt::PagadorInexistente),
              refusing("receivables::ReceiptRecord::save", txt::PagadorInexistente)}),
@@ -387,7 +389,10 @@ FirstAnswer holdNamedColumns(db::Database& db, const QString& table, db::Columns
             const db::Value key = keyOf(*columnValue(values, r.column));
             if (std::find(gone.begin(), gone.end(), key) == gone.end())
                 continue;
-            if (const Relation::Writer& rule = r.ruleOf(writer); rule.whenGone == Relation::WhenGone::Refused) {
+            const Relation::Writer& rule = r.ruleOf(writer);
+            if (rule.whenGone == Relation::WhenGone::LeftOut)
+                throw std::logic_error("a writer of one row cannot leave it out: " + rule.name.toStdString());
+            if (rule.whenGone == Relation::WhenGone::Refused) {
                 if (goneColumn)
                     *goneColumn = r.column;
                 return FirstAnswer::missing(rule.missingText);

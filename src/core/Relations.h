@@ -20,8 +20,10 @@ namespace lumiro::records {
 struct Relation {
     // A write naming a row that is gone (deleted by another workstation
     // since the window listed it): refused with the writer's `missingText`,
-    // or the name stored as none.
-    enum class WhenGone { Refused, StoredAsNone };
+    // the name stored as none, or, for a writer of many rows, the row that
+    // would name it left out (a penalty row whose payer is gone posts
+    // nothing).
+    enum class WhenGone { Refused, StoredAsNone, LeftOut };
     // The deletion of a named row: refused while a row names it (with
     // `reasonText`), or the naming column cleared to none.
     enum class OnDeletion { Refused, Cleared };
@@ -112,8 +114,8 @@ FirstAnswer holdNamedColumns(db::Database& db, const QString& table, db::Columns
 // The rows `keys` named by `column` of many rows of `table` that `writer`
 // is about to write (a batch: the authorisations of a condominium), held at
 // once in code order: one gone refuses the write (missing, with the
-// writer's text) or, where the writer stores it as none, is handed back in
-// `gone` for the caller to store as none.
+// writer's text) or, where the writer stores it as none or leaves its row
+// out, is handed back in `gone` for the caller to do so.
 FirstAnswer holdNamedKeys(db::Database& db, const QString& table, const QString& column,
                           const std::vector<db::Value>& keys, const QString& writer,
                           std::vector<db::Value>* gone = nullptr);

@@ -1,12 +1,15 @@
 // The notices that the processing writers address to the payers of a
-// condominium's fractions: a one-off charge of the fraction's owner,
-// written through the press as its window calls it.
+// condominium's fractions, written as their windows call them: a one-off
+// charge of the fraction's owner, and the penalty notices of a payer who
+// pays late.
 #include "RelationCases.h"
 
 #include "processing/OneOffProcessing.h"
+#include "processing/PenaltyNotices.h"
 #include "support/Fixtures.h"
 #include "support/RaceTable.h"
 
+#include "processing/PenaltyFixtures.h"
 #include "processing/ProcessingFixtures.h"
 
 using namespace lumiro;
@@ -88,11 +91,54 @@ QString charged(Session& s, int n, const db::Value& payer)
     return QStringLiteral("refused: ") + answers.told.join(QStringLiteral(" / "));
 }
 
+// The round's condominium of penalties: "J" and the round, its exercise
+// 2024, 4 % default interest and a fixed penalty of 10,00, one fraction "A".
+QString penaltyCondominium(int n)
+{
+    return QStringLiteral("J%1").arg(n % 1000, 3, 10, QLatin1Char('0'));
+}
+
+void givenPenalties(Session& s, int n)
+{
+    test::processing::penaltyCondominium(s.db(), penaltyCondominium(n), std::nullopt);
+    test::processing::PenaltyTerms terms;
+    terms.txJuroMora = Money::fromUnits(4);
+    terms.tipoPenaliz = QStringLiteral("F");
+    terms.penasPecVFixo = Money::fromUnits(10);
+    test::processing::setPenalties(s.db(), penaltyCondominium(n), terms);
+}
+
+// The penalty notices at 31-03-2024 of `payer`, who owes 1000,00 on
+// fraction "A" since 31-01-2024 while the table lists him (a notice the
+// table read before another workstation deleted him), posted from the
+// penalty table; the notice he owed goes afterwards, as if paid.
+QString penalised(Session& s, int n, const db::Value& payer)
+{
+    test::processing::OwedNotice owed;
+    owed.codPagador = payer.toInt();
+    owed.emissao = QDate(2024, 1, 31);
+    owed.debito = Money::fromUnits(1000);
+    owed.nAviso = 0;
+    const std::int64_t notice = test::processing::addNotice(s.db(), penaltyCondominium(n), owed);
+    struct Paid {
+        std::function<void()> step;
+        ~Paid() { step(); }
+    } paid{[&] { s.db().exec(QStringLiteral("DELETE FROM TAviso WHERE CodAviso = ?"), {notice}); }};
+    const processing::PenaltyPosting posting = processing::criarAvisosPenalizacoes(
+        s, QDate(2024, 3, 31),
+        {{penaltyCondominium(n), test::processing::fractionCode(QStringLiteral("A")), payer.toInt()}});
+    if (posting.recusa)
+        return test::races::refused(posting.recusa.textId);
+    return kDone;
+}
+
 const test::relations::Register cases(
     {},
     {
         {QStringLiteral("TAviso"), QStringLiteral("CodPagador"), QStringLiteral("processing::oneoff::processar"),
          givenCondominium, charged},
+        {QStringLiteral("TAviso"), QStringLiteral("CodPagador"), QStringLiteral("processing::criarAvisosPenalizacoes"),
+         givenPenalties, penalised},
     });
 
 } // namespace FILE_LOCAL
