@@ -18,6 +18,7 @@
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "expenses/ExpenseSave.h"
+#include "expenses/PaymentRun.h"
 #include "receivables/CreditRecord.h"
 #include "receivables/NoticeRecord.h"
 #include "receivables/ReceiptRecord.h"
@@ -204,6 +205,52 @@ std::function<QString(Session&, int, const db::Value&)> saveExpense(std::int64_t
             return kDone;
         return r.mensagens.empty() ? QStringLiteral("refused") : answerOfMessage(r.mensagens.front().texto);
     };
+}
+
+// The round's open expense of 20,00 of the third party "Pago <n>", in a
+// condominium of its own, for the payment run.
+void givenOpenExpense(Session& s, int n)
+{
+    const QString cod = condominium('W', n);
+    test::addCondominium(s.db(), cod, QStringLiteral("Condomínio %1").arg(cod));
+    const std::int64_t zona = test::addZone(s.db(), cod, QStringLiteral("Geral"));
+    const std::int64_t despesa = test::ExpenseRow{cod,
+                                                  false,
+                                                  1,
+                                                  test::addThirdParty(s.db(), QStringLiteral("Pago %1").arg(n)),
+                                                  test::addHeading(s.db(), QStringLiteral("Pagamento %1").arg(n)),
+                                                  QDate(2024, 3, 1),
+                                                  test::euros("20"),
+                                                  {},
+                                                  QDate(2024, 4, 1),
+                                                  QStringLiteral("F-%1").arg(n)}
+                                     .insert(s.db());
+    s.db().exec(QStringLiteral("INSERT INTO TLinhasDespesa (CodDespesa, CodZona, Valor) VALUES (?, ?, ?)"),
+                {despesa, zona, test::euros("20")});
+    s.db().exec(QStringLiteral("UPDATE TContador SET NDespesa = 1 WHERE CodCondominio = ?"), {cod});
+}
+
+// The round's expense paid whole by transfer from `account`, as the
+// payment window writes it.
+QString paid(Session& s, int n, const db::Value& account)
+{
+    expenses::PedidoPagamento p;
+    p.codFornecedor =
+        s.db().scalar(QStringLiteral("SELECT CodFornecedor FROM TFornecedor WHERE Nome = ?"), {QStringLiteral("Pago %1").arg(n)})
+            .toInt();
+    p.fornecedor = QStringLiteral("Pago %1").arg(n);
+    p.dtPag = QDate(2024, 3, 20);
+    p.formaPagamento = banking::forma::Transferencia;
+    p.codConta = account.toInt();
+    p.nDocPagam = QStringLiteral("TR-%1").arg(n);
+    expenses::FiltroPagamento f;
+    f.codFornecedor = p.codFornecedor;
+    for (const expenses::DocumentoAberto& d : expenses::documentosAbertos(s.db(), f))
+        p.linhas.push_back({d, QStringLiteral("20,00")});
+    const expenses::ResultadoPagamento r = expenses::PaymentRun::paga(s, p);
+    if (r.pago())
+        return kDone;
+    return r.mensagens.empty() ? QStringLiteral("refused") : answerOfMessage(r.mensagens.front().texto);
 }
 
 // --- Bank rows ----------------------------------------------------------------
@@ -465,6 +512,8 @@ const test::relations::Register cases(
          givenExpense, saveExpense(&ExpenseRows::rubrica)},
         {QStringLiteral("TDespesa"), QStringLiteral("CodContaBancaria"), QStringLiteral("expenses::ExpenseSave::grava"),
          givenExpense, saveExpense(&ExpenseRows::conta)},
+        {QStringLiteral("TDespesa"), QStringLiteral("CodContaBancaria"), QStringLiteral("expenses::PaymentRun::paga"),
+         givenOpenExpense, paid},
     },
     {
         // The second writer types the same bank in capitals: the same
