@@ -3,6 +3,7 @@
 #include "banking/Adc.h"
 #include "core/Dates.h"
 #include "core/HeldRows.h"
+#include "core/Relations.h"
 #include "core/Rights.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
@@ -171,8 +172,11 @@ CreationOutcome AuthorisationCreation::grava(Session& session, const QString& co
     for (const ProposedAdc& r : rows)
         if (r.marcado)
             payers.emplace_back(r.codPagador);
-    if (!records::holdNamed(db, records::NamedTable::payer(), payers).empty())
-        return {false, texto(txt::PagadorInexistente, offset), MessageKind::Warning};
+    if (const records::FirstAnswer gone =
+            records::holdNamedKeys(db, QStringLiteral("TAdcsPagadores"), QStringLiteral("IdEntidade"), payers,
+                                   QStringLiteral("banking::AuthorisationCreation::grava"));
+        gone.gone)
+        return {false, texto(gone.refusal.textId, offset), MessageKind::Warning};
     QStringList given;
     std::int64_t highest = 0;
     for (const ProposedAdc& r : rows) {

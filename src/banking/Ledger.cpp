@@ -6,6 +6,7 @@
 #include "core/DocumentWriter.h"
 #include "core/ErrorReport.h"
 #include "core/HeldRows.h"
+#include "core/Relations.h"
 #include "core/Rights.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
@@ -92,16 +93,16 @@ struct Inexistente {
     int textId;
 };
 
-// The heading and the account a movement names, held for their key in the
-// caller's transaction (core/HeldRows.h: after the rows the caller held);
-// the text of the one gone, 0 when both are there. 0 names none.
-int seguraNomeados(db::Database& db, std::int64_t codConta, std::int64_t codRubrica)
+// The heading and the account a movement of `writer` names, held for their
+// key in the caller's transaction (core/HeldRows.h: after the rows the
+// caller held) by the writer's declared rule; the text of the one gone, 0
+// when both are there. 0 names none.
+int seguraNomeados(db::Database& db, std::int64_t codConta, std::int64_t codRubrica, const char* writer)
 {
-    if (!records::holdNamed(db, records::NamedTable::heading(), db::Value(codRubrica)))
-        return txt::RubricaInexistente;
-    if (!records::holdNamed(db, records::NamedTable::account(), db::Value(codConta)))
-        return txt::ContaInexistente;
-    return 0;
+    db::Columns movimento{{QStringLiteral("nidConta"), codConta}, {QStringLiteral("nidRubrica"), codRubrica}};
+    const records::FirstAnswer gone = records::holdNamedColumns(db, QStringLiteral("contas.TMovimentos"), movimento,
+                                                                nullptr, QString::fromLatin1(writer));
+    return gone.gone ? gone.refusal.textId : 0;
 }
 
 } // namespace
@@ -147,7 +148,7 @@ Outcome Ledger::geraMovimentoDocumentos(db::Database& db, int languageOffset, st
         db::Savepoint work(db);
         if (documentos.empty())
             throw ListaVazia();
-        if (const int gone = seguraNomeados(db, codConta, codRubrica))
+        if (const int gone = seguraNomeados(db, codConta, codRubrica, "banking::Ledger::geraMovimentoDocumentos"))
             throw Inexistente{gone};
         // A document listed twice counts once, as first listed.
         std::vector<DocumentoMovimento> unicos;
@@ -230,7 +231,7 @@ std::int64_t Ledger::gravaMovimentoDocumento(db::Database& db, const QString& de
                                              Money valor, const QDate& data, std::int64_t codConta,
                                              std::int64_t codDocumento)
 {
-    if (const int gone = seguraNomeados(db, codConta, 0))
+    if (const int gone = seguraNomeados(db, codConta, 0, "banking::Ledger::gravaMovimentoDocumento"))
         throw records::DocumentRefused{records::Refusal(gone), true};
     // The movement goes with its link: a document linked before, or
     // meanwhile by another workstation, keeps its own movement and this one
@@ -357,7 +358,7 @@ std::int64_t Ledger::actualizaMovimentoDocumento(db::Database& db, const QString
     const std::optional<std::int64_t> nid = movimentoDoDocumento(db, tipo, codDocumento);
     if (!nid)
         return gravaMovimentoDocumento(db, descricao, tipo, valor, data, codConta, codDocumento);
-    if (const int gone = seguraNomeados(db, codConta, 0))
+    if (const int gone = seguraNomeados(db, codConta, 0, "banking::Ledger::actualizaMovimentoDocumento"))
         throw records::DocumentRefused{records::Refusal(gone), true};
     const std::optional<db::Row> mov =
         db.queryOne(QStringLiteral("SELECT Valor FROM contas.TMovimentos WHERE nid = ?"), {*nid});

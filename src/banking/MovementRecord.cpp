@@ -66,8 +66,10 @@ const MovementColumns& movementColumns()
 }
 
 namespace FILE_LOCAL {
-const records::RowTable kMovementTable{Transfer::rightsKey(), QStringLiteral("contas.TMovimentos"),
-                                       QStringLiteral("nid")};
+const records::RowTable kMovementTable{.rightsKey = Transfer::rightsKey(),
+                                       .table = QStringLiteral("contas.TMovimentos"),
+                                       .keyColumn = QStringLiteral("nid"),
+                                       .writer = QStringLiteral("banking::MovementRecord::save")};
 } // namespace FILE_LOCAL
 
 } // namespace

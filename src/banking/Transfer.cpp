@@ -3,6 +3,7 @@
 #include "banking/Ledger.h"
 #include "core/Dates.h"
 #include "core/HeldRows.h"
+#include "core/Relations.h"
 #include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
@@ -64,10 +65,16 @@ records::Refusal Transfer::write(Session& session, const TransferForm& f)
     // The heading and both accounts held for their key, the accounts in code
     // order: one deleted since the window listed it is refused, and its
     // deletion waits for the transfer.
-    if (!records::holdNamed(db, records::NamedTable::heading(), rubrica))
-        return records::Refusal(txt::RubricaInexistente);
-    if (!records::holdNamed(db, records::NamedTable::account(), std::vector<db::Value>{*f.origem, *f.destino}).empty())
-        return records::Refusal(txt::ContaInexistente);
+    const QString movements = QStringLiteral("contas.TMovimentos");
+    const QString writer = QStringLiteral("banking::Transfer::write");
+    if (const records::FirstAnswer gone =
+            records::holdNamedKeys(db, movements, QStringLiteral("nidRubrica"), {rubrica}, writer);
+        gone.gone)
+        return gone.refusal;
+    if (const records::FirstAnswer gone =
+            records::holdNamedKeys(db, movements, QStringLiteral("nidConta"), {*f.origem, *f.destino}, writer);
+        gone.gone)
+        return gone.refusal;
     db.exec(sql, {mov, valorDia, -valor, rubrica, *f.origem, descricao, origem::Manual});
     db.exec(sql, {mov, valorDia, valor, rubrica, *f.destino, descricao, origem::Manual});
     tx.commit();

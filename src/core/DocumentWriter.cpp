@@ -32,7 +32,7 @@ std::optional<Result> holdAndCheck(DocumentContext& c, const Document& d, const 
         // Kept in the context: a name stored as none reaches the write.
         c.named = steps.names(c);
         for (NamingColumns& row : c.named)
-            if (const FirstAnswer answer = holdNamedColumns(c.db, row.table, row.columns); answer.gone)
+            if (const FirstAnswer answer = holdNamedColumns(c.db, row.table, row.columns, nullptr, row.writer); answer.gone)
                 return Result::missing(answer.refusal.textId);
     }
     if (steps.check)

@@ -71,6 +71,9 @@ struct Document {
 struct NamingColumns {
     QString table;
     db::Columns columns;
+    // The writer as the declared relations name it, where the rules of the
+    // table's writers differ (core/Relations.h); empty: the one rule.
+    QString writer{};
 };
 
 // What the steps work with: the connection inside the write's transaction,

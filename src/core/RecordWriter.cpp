@@ -145,7 +145,7 @@ Result writeRow(Session& session, const RowTable& table, Mode mode, const RowKey
     if (!keyAmongValues)
         values.emplace_back(table.keyColumn, newKey);
     QString goneColumn;
-    const FirstAnswer answer = holdNamedColumns(db, table.table, values, &goneColumn);
+    const FirstAnswer answer = holdNamedColumns(db, table.table, values, &goneColumn, table.writer);
     if (!keyAmongValues)
         values.pop_back();
     if (answer.gone) {

@@ -93,6 +93,10 @@ struct RowTable {
     // that names it (core/Relations.h) and to the rows it owns
     // (core/Ownership.h).
     bool keyChanges = false;
+    // The writer's name as the declared relations name it (core/Relations.h),
+    // where a column it stores is declared with rules that differ between
+    // its writers (a movement's heading); empty: the column's one rule.
+    QString writer{};
 };
 
 // The key of one row: the key column's value, and the scope column's where

@@ -19,12 +19,25 @@ namespace lumiro::records {
 
 struct Relation {
     // A write naming a row that is gone (deleted by another workstation
-    // since the window listed it): refused with `missingText`, or the name
-    // stored as none.
-    enum class WhenGone { Refused, StoredAsNone };
+    // since the window listed it): refused with the writer's `missingText`,
+    // the name stored as none, or, for a writer of many rows, the row that
+    // would name it left out (a penalty row whose payer is gone posts
+    // nothing).
+    enum class WhenGone { Refused, StoredAsNone, LeftOut };
     // The deletion of a named row: refused while a row names it (with
     // `reasonText`), or the naming column cleared to none.
     enum class OnDeletion { Refused, Cleared };
+
+    // One writer that stores the column, as the walking test names it, and
+    // what it does with a name whose row is gone: writers that keep the
+    // rules of different windows (a movement typed in the movements window
+    // stores a gone heading as none; a transfer refuses it) each hold their
+    // own.
+    struct Writer {
+        QString name;
+        WhenGone whenGone = WhenGone::Refused;
+        int missingText = 0;
+    };
 
     QString table;    // the naming rows: "TFraccao"
     QString column;   // "CodProprietario"
@@ -33,8 +46,6 @@ struct Relation {
     // none.
     QString rowKey;
     NamedTable names;
-    WhenGone whenGone = WhenGone::Refused;
-    int missingText = 0;
     OnDeletion onDeletion = OnDeletion::Refused;
     int reasonText = 0;
     // Where the column names this kind only on some rows (an occurrence's
@@ -44,12 +55,18 @@ struct Relation {
     QString kindColumn{};
     QString kindValue{};
     bool kindIs = true;
-    // The writer that stores the column, as the walking test names it;
-    // empty where only data imported from an older version holds it.
-    QString writer{};
+    // Every writer of the program that stores the column; empty where only
+    // data imported from an older version holds it.
+    std::vector<Writer> writers{};
     // What the column holds for none, where its writers store more than a
     // null, a 0 or a blank (a condominium without a manager holds "0").
     db::Value none{};
+
+    // The rule of the writer `writer`; an empty name stands for any writer
+    // of a column whose writers share one rule. A writer not declared, or an
+    // unnamed one where the rules differ, is a programming fault
+    // (std::logic_error).
+    const Writer& ruleOf(const QString& writer) const;
 };
 
 // A value the program keeps unique in a table (a typed code, a name, a bank
@@ -60,13 +77,18 @@ struct Relation {
 // earlier for the early message.
 struct UniqueValue {
     QString table;
-    QStringList columns; // the key column for a typed code
-    int text = 0;        // the refusal of a value another row holds
-    QString writer{};    // the writer that stores it, as the test names it
+    QStringList columns;   // the key column for a typed code
+    int text = 0;          // the refusal of a value another row holds
+    QStringList writers{}; // every writer that stores it, as the test names them
 };
 
 const std::vector<UniqueValue>& uniqueValues();
 std::vector<const UniqueValue*> uniqueValuesOf(const QString& table);
+
+// Whether `key` is what a column naming rows of `named` stores for none (a
+// condominium without a manager holds "0"): no row of the kind may take it
+// as its key, or every row naming none would name it.
+bool isNoneOf(const NamedTable& named, const db::Value& key);
 
 // The value of `column` among `values`; none when absent.
 const db::Value* columnValue(const db::Columns& values, const QString& column);
@@ -89,8 +111,24 @@ bool appliesTo(const Relation& relation, const db::Columns& values);
 // whose row is gone refuses the write (missing, with the relation's text)
 // or is stored as none, by its relation's rule; `goneColumn`, where given,
 // is told the column of a refusal.
+// `writer` names the writer where the rules of the column's writers differ.
 FirstAnswer holdNamedColumns(db::Database& db, const QString& table, db::Columns& values,
-                             QString* goneColumn = nullptr);
+                             QString* goneColumn = nullptr, const QString& writer = {});
+
+// The rows `keys` named by `column` of many rows of `table` that `writer`
+// is about to write (a batch: the authorisations of a condominium), held at
+// once in code order: one gone refuses the write (missing, with the
+// writer's text) or, where the writer stores it as none or leaves its row
+// out, is handed back in `gone` for the caller to do so.
+FirstAnswer holdNamedKeys(db::Database& db, const QString& table, const QString& column,
+                          const std::vector<db::Value>& keys, const QString& writer,
+                          std::vector<db::Value>* gone = nullptr);
+
+// A naming column as codes are compared with `key` on every engine: a text
+// code trimmed, under the engine's case-insensitive collation ("eq-1" and
+// "EQ-1" are one code, as every other lookup of a code finds them); a
+// numeric key as it is.
+QString comparedCode(const db::Dialect& dialect, const QString& column, const db::Value& key);
 
 // A row about to be written: its table, and its columns (where a name whose
 // row is gone is stored as none, changed there).
@@ -103,7 +141,8 @@ struct RowToWrite {
 // condominium's copy): the names of all of them held at once, kinds in
 // their order and each kind's keys in code order, so that no row's names
 // go back in the order after another's.
-FirstAnswer holdNamedColumns(db::Database& db, const std::vector<RowToWrite>& rows, QString* goneColumn = nullptr);
+FirstAnswer holdNamedColumns(db::Database& db, const std::vector<RowToWrite>& rows, QString* goneColumn = nullptr,
+                             const QString& writer = {});
 
 // The first step of the deletion (or key change) of a row of a named kind:
 // the rows that name it and will be changed (cleared, or given the new key)

@@ -247,7 +247,7 @@ public:
         addOne("TSeguro", policy_);
         addOne("TActSeguro", update_);
         add("TOrcSegFrac", shares_);
-        return records::holdNamedColumns(db_, rows);
+        return records::holdNamedColumns(db_, rows, nullptr, QStringLiteral("maintenance::CondominiumCopy::copy"));
     }
 
     // The rows written, stage by stage.

@@ -7,6 +7,7 @@
 #include "core/Dates.h"
 #include "core/DocumentWriter.h"
 #include "core/HeldRows.h"
+#include "core/Relations.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
 #include "core/Rights.h"
@@ -407,8 +408,10 @@ records::Refusal Press::payersUnderHolds()
         for (const PayerShare& s : payerShares(row.fraction, *request_.tipo, !unico()))
             if (s.codPagador)
                 payers.emplace_back(*s.codPagador);
-    if (!records::holdNamed(db_, records::NamedTable::payer(), payers).empty())
-        return records::Refusal(txt::PagadorInexistente);
+    if (const records::FirstAnswer gone = records::holdNamedKeys(db_, QStringLiteral("TAviso"), QStringLiteral("CodPagador"),
+                                                                 payers, QStringLiteral("processing::oneoff::processar"));
+        gone.gone)
+        return gone.refusal;
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "core/Dates.h"
 #include "core/DocumentWriter.h"
 #include "core/HeldRows.h"
+#include "core/Relations.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
 #include "core/Rights.h"
@@ -10,6 +11,7 @@
 #include "core/Texts.h"
 #include "core/db/DbError.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 #include <utility>
@@ -59,11 +61,6 @@ std::int64_t penaltyProcessing(db::Database& db, const QString& codCondominio, c
     return insertProcessing(db, p);
 }
 
-bool payerStored(db::Database& db, std::int64_t codPagador)
-{
-    return db.queryOne(QStringLiteral("SELECT CodPagador FROM TPagador WHERE CodPagador = ?"), {codPagador}).has_value();
-}
-
 } // namespace
 
 bool PenaltyPosting::allPosted() const
@@ -91,6 +88,8 @@ PenaltyPosting criarAvisosPenalizacoes(Session& session, const QDate& data, cons
     QStringList condominiums;
     for (const PenaltyPostingRow& row : rows)
         condominiums << row.codCondominio;
+    // The rows' payers found gone under their holds: their rows post nothing.
+    std::vector<db::Value> gonePayers;
     // The rows in their order, each condominium's penalty processings found
     // or made once.
     const auto post = [&] {
@@ -102,7 +101,8 @@ PenaltyPosting criarAvisosPenalizacoes(Session& session, const QDate& data, cons
             auto it = rulesOf.find(row.codCondominio);
             if (it == rulesOf.end())
                 it = rulesOf.emplace(row.codCondominio, PenaltyRules::read(db, row.codCondominio)).first;
-            if (!it->second || !payerStored(db, row.codPagador)) {
+            if (!it->second || row.codPagador == 0
+                || std::find(gonePayers.begin(), gonePayers.end(), db::Value(row.codPagador)) != gonePayers.end()) {
                 out.valores.push_back(std::nullopt);
                 continue;
             }
@@ -162,8 +162,8 @@ PenaltyPosting criarAvisosPenalizacoes(Session& session, const QDate& data, cons
                      std::vector<db::Value> payers;
                      for (const PenaltyPostingRow& row : rows)
                          payers.emplace_back(row.codPagador);
-                     records::holdNamed(c.db, records::NamedTable::payer(), payers);
-                     return records::FirstAnswer();
+                     return records::holdNamedKeys(c.db, QStringLiteral("TAviso"), QStringLiteral("CodPagador"), payers,
+                                                   QStringLiteral("processing::criarAvisosPenalizacoes"), &gonePayers);
                  },
              .write =
                  [&post](records::DocumentContext&) {

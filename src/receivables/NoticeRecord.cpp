@@ -302,7 +302,8 @@ Result NoticeRecord::save(Session& session, const QString& codCondominio, Mode m
          .names =
              [&](records::DocumentContext&) {
                  return std::vector<records::NamingColumns>{
-                     {QStringLiteral("TAviso"), {{QStringLiteral("CodPagador"), form.codPagador}}}};
+                     {QStringLiteral("TAviso"), {{QStringLiteral("CodPagador"), form.codPagador}},
+                      QStringLiteral("receivables::NoticeRecord::save")}};
              },
          .check = [&](records::DocumentContext& c) { return validate(c.db, codCondominio, mode, form, session.languageOffset); },
          .write = [&](records::DocumentContext& c) {

@@ -3,6 +3,7 @@
 #include "core/RecordColumns.h"
 #include "core/Ownership.h"
 #include "core/RecordWriter.h"
+#include "core/Relations.h"
 #include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/TextCompare.h"
@@ -113,6 +114,17 @@ bool codeTaken(db::Database& db, records::Mode mode, const QString& storedCode, 
     return db.queryOne(sql, params).has_value();
 }
 
+// The refusal of a typed code: one that rows naming no user hold ("0"
+// typed as "0" or "00"), or one another user holds.
+records::Refusal codeRefused(db::Database& db, records::Mode mode, const QString& storedCode, const QString& code)
+{
+    if (records::isNoneOf(records::NamedTable::user(), db::Value(UserRecord::normaliseCode(code))))
+        return {txt::CodigoReservadoOsRegistosSemUtilizador, UserField::Codigo};
+    if (codeTaken(db, mode, storedCode, code))
+        return {txt::CodigoJaExistenteNaoEPermitido, UserField::Codigo};
+    return {};
+}
+
 void writeRights(db::Database& db, const QString& code, const std::vector<RightsGridRow>& grid)
 {
     const auto keys = db.query(QStringLiteral("SELECT Menu FROM TAcessos WHERE CodUtilizador = ?"), {code});
@@ -217,8 +229,8 @@ records::Refusal UserRecord::validate(db::Database& db, Mode mode, const QString
     if (user.code.isEmpty() || user.name.trimmed().isEmpty() || (password.isEmpty() && !keepsPassword)
         || user.level < 1 || user.level > 5)
         return {txt::CodigoNomeSenhaContraSenhaE, UserField::Codigo};
-    if (codeTaken(db, mode, storedCode, user.code))
-        return {txt::CodigoJaExistenteNaoEPermitido, UserField::Codigo};
+    if (const records::Refusal r = codeRefused(db, mode, storedCode, user.code))
+        return r;
     return {};
 }
 
@@ -241,8 +253,8 @@ records::Result UserRecord::write(Session& session, Mode mode, const QString& st
              [&](db::Database& db) {
                  // Under the users' turn: another workstation may have taken
                  // the code since the window checked it.
-                 if (codeTaken(db, mode, storedCode, user.code))
-                     return records::Refusal(txt::CodigoJaExistenteNaoEPermitido, UserField::Codigo);
+                 if (const records::Refusal r = codeRefused(db, mode, storedCode, user.code))
+                     return r;
                  // The built-in administrator keeps its code, name, profile
                  // and the two options that go with them.
                  if (const auto stored = altering ? load(db, storedCode) : std::nullopt; stored && isBuiltIn(*stored)) {

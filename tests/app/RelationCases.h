@@ -22,13 +22,17 @@ struct KindCase {
     std::function<db::Value(Session&, int n)> make;
     // Its deletion through the program; the answer (support/RaceTable.h).
     std::function<QString(Session&, const db::Value& key)> remove;
+    // Whether the key is a code the user types (a user's, an item's): a
+    // write may name it in another case, as data of older versions do, and
+    // names the same row.
+    bool typedCode = false;
 };
 
 // The writer of one relation.
 struct RelationCase {
     QString table;  // "TFraccao"
     QString column; // "CodProprietario"
-    QString writer; // the writer the declaration names
+    QString writer; // one of the writers the declaration names
     // The rows the write needs in round `n`, made before the named row
     // (a condominium, the fraction the write alters).
     std::function<void(Session&, int n)> given{};
@@ -47,7 +51,7 @@ std::vector<RelationCase>& relationCases();
 struct UniqueCase {
     QString table;
     QString columns; // joined by ","
-    QString writer;
+    QString writer;  // one of the writers the declaration names
     // The rows a round needs.
     std::function<void(Session&, int n)> given{};
     // A write storing the value of round `n` as its own row; `second` tells

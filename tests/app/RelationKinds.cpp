@@ -105,13 +105,15 @@ const test::relations::Register kinds(
                  .insert(s.db());
              return db::Value(code);
          },
-         [](Session& s, const db::Value& k) { return answerOf(occurrences::EquipmentRecord::remove(s, k.toText())); }},
+         [](Session& s, const db::Value& k) { return answerOf(occurrences::EquipmentRecord::remove(s, k.toText())); },
+         true},
         {QStringLiteral("TUtilizador"),
          [](Session& s, int n) {
              test::addUser(s.db(), userCode(n), QStringLiteral("Utilizador %1").arg(n), 3);
              return db::Value(userCode(n));
          },
-         [](Session& s, const db::Value& k) { return answerOf(shell::UserRecord::remove(s, k.toText())); }},
+         [](Session& s, const db::Value& k) { return answerOf(shell::UserRecord::remove(s, k.toText())); },
+         true},
     },
     // A sub-heading is only ever imported with the data of an older
     // version: stored here as the import leaves it, for its heading's

@@ -121,8 +121,6 @@ TEST_P(LookupTablesTest, ARowHeldElsewhereIsNotDeleted)
     };
     const Case cases[] = {
         {&tipos, contacto, txt::ExistemContactoComEsteTipoAssociado},
-        {&tipos, pagador, txt::ExistemCondominosComEsteTipoAssociado},
-        {&tipos, fornecedor, txt::ExistemTerceirosComEsteTipoAssociado},
         {&entities::estadosContencioso(), estado, txt::ExistemFraccoesComEsteEstadoDe},
         {&entities::tiposConta(), 4, txt::ExistemContasComEsteTipoDe},
     };
@@ -138,6 +136,21 @@ TEST_P(LookupTablesTest, ARowHeldElsewhereIsNotDeleted)
 
     EXPECT_TRUE(LookupRecord::remove(session(), tipos, livre).isDone());
     EXPECT_FALSE(exists(tipos, livre));
+    // Payers and third parties only show their type: they lose it, 0.
+    struct Named {
+        const char* table;
+        const char* name;
+        std::int64_t type;
+    };
+    for (const Named& n : {Named{"TPagador", "Ana", pagador}, Named{"TFornecedor", "Tubos", fornecedor}}) {
+        SCOPED_TRACE(n.table);
+        EXPECT_TRUE(LookupRecord::remove(session(), tipos, n.type).isDone());
+        EXPECT_FALSE(exists(tipos, n.type));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT CodTipo FROM %1 WHERE Nome = ?").arg(QLatin1String(n.table)),
+                              {QString::fromLatin1(n.name)})
+                      .toInt(),
+                  0);
+    }
     EXPECT_TRUE(LookupRecord::remove(session(), entities::tiposConta(), 3).isDone());
 }
 

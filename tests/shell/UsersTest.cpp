@@ -81,6 +81,38 @@ TEST_P(Users, SavingValidatesInOrder)
             << c.user.code.toStdString() << "/" << c.user.name.toStdString() << "/" << c.password;
 }
 
+// Condominiums without a manager hold "0": a user given that code would
+// manage them all, and a change of his code would rewrite them. The window's
+// check and the writer refuse it, however it is typed.
+TEST_P(Users, TheCodeOfNoUserIsRefused)
+{
+    ASSERT_TRUE(
+        UserRecord::write(session(), UserRecord::Mode::Insert, QString(), clerk("7", "Ana"), QStringLiteral("pw"), {})
+            .isDone());
+    const records::Refusal reserved{txt::CodigoReservadoOsRegistosSemUtilizador, UserField::Codigo};
+    struct Case {
+        UserRecord::Mode mode;
+        const char* stored;
+        const char* typed;
+    } cases[] = {{UserRecord::Mode::Insert, "", "0"},
+                 {UserRecord::Mode::Insert, "", "00"},
+                 {UserRecord::Mode::Alter, "7", "0"},
+                 {UserRecord::Mode::Alter, "7", "00"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored << " -> " << c.typed);
+        const UserData user = clerk(c.typed, c.mode == UserRecord::Mode::Insert ? "Rita" : "Ana");
+        EXPECT_EQ(UserRecord::validate(db(), c.mode, QString::fromLatin1(c.stored), user, QStringLiteral("a"),
+                                       QStringLiteral("a")),
+                  reserved);
+        EXPECT_EQ(UserRecord::write(session(), c.mode, QString::fromLatin1(c.stored), user, QStringLiteral("a"), {}),
+                  records::Result::refused(reserved));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TUtilizador WHERE CodUtilizador IN ('0', '00')"))
+                      .toInt(),
+                  0);
+    }
+    EXPECT_TRUE(UserRecord::load(db(), QStringLiteral("7")).has_value());
+}
+
 TEST_P(Users, ANewUserGetsARightsRowForEveryKey)
 {
     // A key that no user has yet.
