@@ -316,7 +316,8 @@ const std::vector<UniqueValue>& uniqueValues()
         {QStringLiteral("TUtilizador"), {QStringLiteral("CodUtilizador")}, txt::CodigoJaExistenteNaoEPermitido,
          writers({"shell::UserRecord::write"})},
         {QStringLiteral("TCondominio"), {QStringLiteral("CodCondominio")}, txt::CodigoJaExistenteNaoEPermitido,
-         writers({"condominiums::CondominiumRecord::save", kCopy})},
+         writers({"condominiums::CondominiumRecord::save", kCopy}),
+         {{QString::fromLatin1(kCopy), txt::CondominioJaExistenteEscolhaOutroCodigo}}},
         {QStringLiteral("TCondominio"), {QStringLiteral("Nome")}, txt::NomeJaExistenteNaoEPermitido,
          writers({"condominiums::CondominiumRecord::save", kCopy})},
         {QStringLiteral("contas.TConta"), {QStringLiteral("Banco"), QStringLiteral("Conta")},
@@ -325,6 +326,14 @@ const std::vector<UniqueValue>& uniqueValues()
          writers({"occurrences::EquipmentRecord::save"})},
     };
     return all;
+}
+
+int UniqueValue::textOf(const QString& writer) const
+{
+    for (const auto& [name, own] : ownTexts)
+        if (name == writer)
+            return own;
+    return text;
 }
 
 std::vector<const UniqueValue*> uniqueValuesOf(const QString& table)

@@ -80,6 +80,12 @@ struct UniqueValue {
     QStringList columns;   // the key column for a typed code
     int text = 0;          // the refusal of a value another row holds
     QStringList writers{}; // every writer that stores it, as the test names them
+    // Writers that word the refusal in words of their own (the copy of a
+    // condominium refuses a code held with its own text).
+    std::vector<std::pair<QString, int>> ownTexts{};
+
+    // The refusal `writer` gives.
+    int textOf(const QString& writer) const;
 };
 
 const std::vector<UniqueValue>& uniqueValues();

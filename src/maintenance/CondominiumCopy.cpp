@@ -20,6 +20,9 @@ namespace lumiro::maintenance {
 
 namespace {
 
+// The copy as the declared relations and unique values name their writer.
+const QString kWriter = QStringLiteral("maintenance::CondominiumCopy::copy");
+
 // The width of a condominium's code.
 constexpr int kCodeWidth = 4;
 // A proposed name keeps this many characters of a longer source name.
@@ -247,7 +250,7 @@ public:
         addOne("TSeguro", policy_);
         addOne("TActSeguro", update_);
         add("TOrcSegFrac", shares_);
-        return records::holdNamedColumns(db_, rows, nullptr, QStringLiteral("maintenance::CondominiumCopy::copy"));
+        return records::holdNamedColumns(db_, rows, nullptr, kWriter);
     }
 
     // The rows written, stage by stage.
@@ -388,9 +391,10 @@ std::optional<CopyOutcome> valueHeld(db::Database& db, const QString& code, cons
         }
         if (!records::heldByAnother(db, kTable, kCodeColumn, taken, {}))
             continue;
+        const int text = u->textOf(kWriter);
         if (u->columns.contains(kCodeColumn, Qt::CaseInsensitive))
-            return refused(txt::CondominioJaExistenteEscolhaOutroCodigo);
-        return refused(u->text, MessageKind::Warning, CopyOutcome::Box::Name);
+            return refused(text);
+        return refused(text, MessageKind::Warning, CopyOutcome::Box::Name);
     }
     return std::nullopt;
 }

@@ -360,7 +360,8 @@ TEST_P(RelationsTest, AUniqueValueStoredAtOnce)
                     round % 2 == 0, a, b,
                     [&](Session& s) { return test::races::guarded([&] { return c->write(s, n, false); }); },
                     [&](Session& s) { return test::races::guarded([&] { return c->write(s, n, true); }); });
-                test::races::oneOfTwo(one, other, test::races::refused(u.text), test::races::refused(u.text));
+                test::races::oneOfTwo(one, other, test::races::refused(u.textOf(writer)),
+                                      test::races::refused(u.textOf(writer)));
                 EXPECT_EQ(c->stored(db(), n), 1);
             }
         }

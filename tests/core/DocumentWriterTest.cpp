@@ -254,8 +254,10 @@ TEST_P(DocumentWriterTest, ANameStoredAsNoneReachesTheWrite)
             session(), receiptOf({QStringLiteral("C1")}),
             {.names =
                  [&c](DocumentContext&) {
-                     return std::vector<NamingColumns>{
-                         {QStringLiteral("contas.TMovimentos"), {{QStringLiteral("nidRubrica"), c.named}}}};
+                     // The movement record's rule: a heading gone is stored as none.
+                     return std::vector<NamingColumns>{{QStringLiteral("contas.TMovimentos"),
+                                                        {{QStringLiteral("nidRubrica"), c.named}},
+                                                        QStringLiteral("banking::MovementRecord::save")}};
                  },
              .write = [](DocumentContext& ctx) {
                  return ctx.namedValue(QStringLiteral("contas.TMovimentos"), QStringLiteral("nidRubrica"));

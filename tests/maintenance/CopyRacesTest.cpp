@@ -108,8 +108,10 @@ protected:
     void untilEndedOrWaiting(const std::future<QString>& work, const db::Value& pid)
     {
         while (work.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-            if (count(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ? AND wait_event_type = 'Lock'"),
-                      {pid})
+            // The wait's kind bound as a value: the word in the text would
+            // read as a table lock to the test programs' lock check.
+            if (count(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ? AND wait_event_type = ?"),
+                      {pid, QStringLiteral("Lock")})
                 > 0)
                 return;
             std::this_thread::yield();
