@@ -36,44 +36,6 @@ using namespace lumiro;
 namespace {
 
 namespace schema = db::schema;
-using legacy::LegacyType;
-
-LegacyType legacyType(schema::Type t)
-{
-    switch (t) {
-    case schema::Type::Text: return LegacyType::Text;
-    case schema::Type::Memo: return LegacyType::Memo;
-    case schema::Type::Integer:
-    case schema::Type::AutoNumber: return LegacyType::Long;
-    case schema::Type::Money: return LegacyType::Currency;
-    case schema::Type::Boolean: return LegacyType::Boolean;
-    case schema::Type::Date:
-    case schema::Type::DateTime: return LegacyType::DateTime;
-    case schema::Type::Real: return LegacyType::Double;
-    case schema::Type::Blob: return LegacyType::Binary;
-    }
-    return LegacyType::Other;
-}
-
-// A stored value as the reading library writes it.
-legacy::RawValue libraryForm(const db::Value& v, schema::Type t)
-{
-    if (v.isNull())
-        return std::nullopt;
-    switch (t) {
-    case schema::Type::Text:
-    case schema::Type::Memo: return v.toText().toUtf8();
-    case schema::Type::Integer:
-    case schema::Type::AutoNumber: return QByteArray::number(qlonglong(v.toInt()));
-    case schema::Type::Money: return v.toMoney().toPlainString().toLatin1();
-    case schema::Type::Boolean: return QByteArray(v.toBool() ? "1" : "0");
-    case schema::Type::Date: return v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toLatin1();
-    case schema::Type::DateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
-    case schema::Type::Real: return QByteArray::number(v.toReal(), 'g', 17);
-    case schema::Type::Blob: return v.toBlob();
-    }
-    return std::nullopt;
-}
 
 // The firm as a legacy pair at the last version, and the same rows as values.
 struct Pair {
@@ -91,44 +53,35 @@ struct Pair {
 std::unique_ptr<Pair> pairOf(db::Database& firm)
 {
     auto pair = std::make_unique<Pair>();
+    const auto adjust = [](const schema::Table& t, db::Params& row) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            const QString& column = t.columns[i].name;
+            // The legacy program kept passwords in clear.
+            if (t.name == QLatin1String("TUtilizador") && column == QLatin1String("Senha"))
+                row[i] = QStringLiteral("senha");
+            if (t.name == QLatin1String("TSetup") && column == QLatin1String("AppVer"))
+                row[i] = schema::appVersion();
+        }
+    };
+    // Every table the pair holds, also one without rows: the raw inserts
+    // empty it as the import's new folder has it.
     for (const schema::Table& t : schema::tables()) {
         if (t.name == schema::changeMarkTable)
             continue;
-        std::vector<legacy::SourceColumn> columns;
-        QStringList names;
-        for (const schema::Column& c : t.columns) {
-            columns.push_back({c.name, legacyType(c.type), c.size});
-            names << schema::sqlName(c.name);
-        }
-        const auto file = t.store == schema::Store::Main ? legacy::Source::File::Main : legacy::Source::File::Accounts;
-        pair->source.table(file, t.name, columns);
         Pair::Table raw{&t, {}, {}};
         for (const schema::Column& c : t.columns)
             raw.columns << c.name;
-        firm.forEach(QStringLiteral("SELECT %1 FROM %2").arg(names.join(QStringLiteral(", ")), t.qualifiedName()), {},
-                     [&](const db::Row& row) {
-                         legacy::RawRow values;
-                         db::Params params;
-                         for (int i = 0; i < row.size(); ++i) {
-                             const schema::Column& c = t.columns[std::size_t(i)];
-                             db::Value v = row.at(i);
-                             // The legacy program kept passwords in clear.
-                             if (t.name == QLatin1String("TUtilizador") && c.name == QLatin1String("Senha"))
-                                 v = QStringLiteral("senha");
-                             if (t.name == QLatin1String("TSetup") && c.name == QLatin1String("AppVer"))
-                                 v = schema::appVersion();
-                             values.push_back(libraryForm(v, c.type));
-                             params.push_back(v);
-                         }
-                         if (t.name == QLatin1String("TUtilizador"))
-                             ++pair->users;
-                         pair->source.row(std::move(values));
-                         raw.rows.push_back(std::move(params));
-                         ++pair->rows;
-                         return true;
-                     });
         pair->raw.push_back(std::move(raw));
     }
+    const auto keep = [&pair](const schema::Table& t, db::Params& row) {
+        for (Pair::Table& raw : pair->raw)
+            if (raw.table == &t)
+                raw.rows.push_back(row);
+        if (t.name == QLatin1String("TUtilizador"))
+            ++pair->users;
+        ++pair->rows;
+    };
+    pair->source = legacy::MemorySource::of(firm, adjust, keep);
     return pair;
 }
 

@@ -1,5 +1,6 @@
 #include "RecordWriter.h"
 
+#include "core/CondominiumChoice.h"
 #include "core/HeldRows.h"
 #include "core/Ownership.h"
 #include "core/Relations.h"
@@ -269,6 +270,15 @@ Result setActive(Session& session, const RowTable& table, const ActiveGroup& gro
                     {false, db.scalar(groupOf, {key.value}), key.value});
         };
     return writeRow(session, altered, Mode::Alter, key, flag, steps);
+}
+
+std::function<FirstAnswer(db::Database&)> holdingChosenCondominium(const QString& boxText)
+{
+    return [code = condominiumCode(boxText)](db::Database& db) {
+        if (!code.isEmpty())
+            holdCondominium(db, code);
+        return FirstAnswer();
+    };
 }
 
 } // namespace lumiro::records

@@ -131,6 +131,12 @@ struct FirstAnswer {
     }
 };
 
+// A first step holding the condominium chosen in a box (its code before its
+// name) before the row naming it is saved: the condominium's deletion waits
+// for the save and then finds the row, or went first and the row names a
+// condominium gone. A box with none chosen holds nothing.
+std::function<FirstAnswer(db::Database&)> holdingChosenCondominium(const QString& boxText);
+
 // The record's own steps around the writing of its row.
 struct WriteSteps {
     // Rows of other tables the write holds, taken before the record's own

@@ -193,12 +193,7 @@ records::Result TaskRecord::save(Session& session, records::Mode mode, const Tas
     // user gone is stored as none, as one not found is.
     return records::writeRow(
         session, FILE_LOCAL::kTaskTable, mode, form.codAgenda, columns,
-        {.first =
-             [&form](db::Database& db) {
-                 if (const QString code = condominiumCode(form.condominio); !code.isEmpty())
-                     records::holdCondominium(db, code);
-                 return records::FirstAnswer();
-             },
+        {.first = records::holdingChosenCondominium(form.condominio),
          // Checked again under the transaction: the action may have been
          // deleted by another workstation since the box was left.
          .check = [&form](db::Database& db) { return validate(db, form); },

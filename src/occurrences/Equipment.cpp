@@ -195,12 +195,7 @@ records::Result EquipmentRecord::save(Session& session, records::Mode mode, cons
     // item; one that came first leaves the item without them ("0", 0).
     EquipmentForm form = shown;
     return equipmentWriter().save(session, mode, form, form.codigo.trimmed(),
-                         {.first =
-                              [&form](db::Database& db) {
-                                  if (const QString code = condominiumCode(form.condominio); !code.isEmpty())
-                                      records::holdCondominium(db, code);
-                                  return records::FirstAnswer();
-                              },
+                         {.first = records::holdingChosenCondominium(form.condominio),
                           .check = [&](db::Database& db) { return validate(db, mode, form); },
                           .more =
                               [&form](db::Database& db, db::Columns& values) {

@@ -368,12 +368,7 @@ records::Result OccurrenceRecord::save(Session& session, records::Mode mode, con
     // The condominium first: its deletion waits for this save and then
     // finds the occurrence; a deletion that came first leaves it gone.
     return records::writeRow(session, kOccurrenceTable, mode, occurrenceKey(form.numero), columns,
-                             {.first =
-                                  [&form](db::Database& db) {
-                                      if (const QString code = condominiumCode(form.condominio); !code.isEmpty())
-                                          records::holdCondominium(db, code);
-                                      return records::FirstAnswer();
-                                  },
+                             {.first = records::holdingChosenCondominium(form.condominio),
                               .check = [&form](db::Database& db) { return validate(db, form); },
                               .boxOf = boxOf});
 }

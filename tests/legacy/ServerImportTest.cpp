@@ -20,6 +20,7 @@
 #include "shell/Login.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
+#include "support/TestFiles.h"
 #include "support/Workers.h"
 
 #include <QCryptographicHash>
@@ -118,16 +119,6 @@ QStringList serverContents(const InstallSettings& settings)
     if (db->scalar(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = 'contas'")).toInt() > 0)
         out << QStringLiteral("schema contas");
     return out;
-}
-
-QByteArray hashOf(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(&f);
-    return h.result();
 }
 
 // The test firm: condominium C1 of three fractions billing its budget of
@@ -266,74 +257,6 @@ InstallSettings keyedApart(test::TestSession& home)
     return own;
 }
 
-// The pair's legacy type of a column of the program.
-LegacyType legacyType(schema::Type type)
-{
-    switch (type) {
-    case schema::Type::Text: return LegacyType::Text;
-    case schema::Type::Memo: return LegacyType::Memo;
-    case schema::Type::Integer:
-    case schema::Type::AutoNumber: return LegacyType::Long;
-    case schema::Type::Money: return LegacyType::Currency;
-    case schema::Type::Boolean: return LegacyType::Boolean;
-    case schema::Type::Date:
-    case schema::Type::DateTime: return LegacyType::DateTime;
-    case schema::Type::Real: return LegacyType::Double;
-    case schema::Type::Blob: return LegacyType::Binary;
-    }
-    return LegacyType::Other;
-}
-
-// A value as the reading library gives it from a legacy file.
-lumiro::legacy::RawValue legacyValue(const db::Value& v, schema::Type type)
-{
-    if (v.isNull())
-        return std::nullopt;
-    switch (type) {
-    case schema::Type::Money: {
-        const std::int64_t raw = v.toInt();
-        const std::int64_t whole = (raw < 0 ? -raw : raw) / 10000;
-        const std::int64_t part = (raw < 0 ? -raw : raw) % 10000;
-        return QStringLiteral("%1%2.%3").arg(raw < 0 ? QStringLiteral("-") : QString()).arg(whole).arg(part, 4, 10, QLatin1Char('0')).toUtf8();
-    }
-    case schema::Type::Date:
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8();
-    case schema::Type::DateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
-    case schema::Type::Blob:
-        return v.toBlob();
-    default:
-        return cell(v, type).toUtf8();
-    }
-}
-
-// The firm's database as a legacy pair of the last version: every table of
-// the program with its columns and rows, the change marks aside.
-MemorySource asLegacyPair(db::Database& db)
-{
-    MemorySource pair;
-    for (const schema::Table& t : schema::tables()) {
-        if (t.name == schema::changeMarkTable)
-            continue;
-        std::vector<SourceColumn> columns;
-        QStringList names;
-        for (const schema::Column& c : t.columns) {
-            columns.push_back({c.name, legacyType(c.type), c.size});
-            names << schema::sqlName(c.name);
-        }
-        pair.table(t.store == schema::Store::Main ? File::Main : File::Accounts, t.name, columns);
-        db.forEach(QStringLiteral("SELECT %1 FROM %2").arg(names.join(QStringLiteral(", ")), t.qualifiedName()), {},
-                   [&](const db::Row& r) {
-                       lumiro::legacy::RawRow row;
-                       for (int i = 0; i < r.size(); ++i)
-                           row.push_back(legacyValue(r.at(i), t.columns[std::size_t(i)].type));
-                       pair.row(std::move(row));
-                       return true;
-                   });
-    }
-    return pair;
-}
-
 class ServerImport : public ::testing::Test {
 protected:
     void SetUp() override
@@ -386,7 +309,7 @@ TEST_F(ServerImport, TheTestFirmAsALegacyPairArrivesWholeAndItsNextDocumentsFoll
 {
     test::TestSession home;
     Firm firm(home.session());
-    MemorySource pair = asLegacyPair(home.db());
+    MemorySource pair = MemorySource::of(home.db());
     const auto report = lumiro::legacy::importPairOntoServer(pair, server());
     EXPECT_TRUE(report.steps.isEmpty());
     EXPECT_TRUE(report.notImported.isEmpty()) << report.notImported.join(QLatin1Char(' ')).toStdString();
@@ -409,12 +332,12 @@ TEST_F(ServerImport, AnEmbeddedFirmMovesWholeAndItsNextDocumentsFollowOn)
     Firm firm(home.session());
     firm.deletePayer();
     const InstallSettings folder = keyedApart(home); // closed at home, as a move asks
-    const QByteArray main = hashOf(folder.mainDatabasePath());
-    const QByteArray accounts = hashOf(folder.accountsDatabasePath());
+    const QByteArray main = test::digest(folder.mainDatabasePath());
+    const QByteArray accounts = test::digest(folder.accountsDatabasePath());
 
     const auto report = lumiro::legacy::moveFolderOntoServer(folder, server());
-    EXPECT_EQ(hashOf(folder.mainDatabasePath()), main);
-    EXPECT_EQ(hashOf(folder.accountsDatabasePath()), accounts);
+    EXPECT_EQ(test::digest(folder.mainDatabasePath()), main);
+    EXPECT_EQ(test::digest(folder.accountsDatabasePath()), accounts);
     EXPECT_TRUE(report.defaulted.isEmpty()) << report.defaulted.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(report.notImported.isEmpty()) << report.notImported.join(QLatin1Char(' ')).toStdString();
 

@@ -5,9 +5,9 @@
 #include "core/report/WorkTables.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
+#include "support/TestFiles.h"
 #include "support/Workers.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
 
@@ -21,15 +21,7 @@ using namespace lumiro::listings;
 
 namespace {
 
-QByteArray digest(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(&f);
-    return h.result();
-}
+using test::digest;
 
 // A condominium of `fractions` fractions with `perFraction` notices each,
 // half of them paid by one receipt each.

@@ -3,6 +3,7 @@
 // Documents for the consistency check: each helper writes a document that
 // every check accepts, with the columns a test gives on top.
 #include "support/Fixtures.h"
+#include "support/TestFiles.h"
 
 #include "core/InstallSettings.h"
 #include "core/Money.h"
@@ -21,6 +22,8 @@
 #include <utility>
 
 namespace lumiro::test::maintenance {
+
+using test::digest;
 
 using Given = std::initializer_list<std::pair<const char*, db::Value>>;
 
@@ -142,15 +145,6 @@ inline QProcessEnvironment workerEnvironment(const InstallSettings& s, const QSt
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LUMIRO_SETTINGS"), ini);
     return env;
-}
-
-// A file's bytes told apart: its SHA-256, or "missing".
-inline QByteArray digest(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("missing");
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
 } // namespace lumiro::test::maintenance

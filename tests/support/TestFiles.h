@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QString>
 
@@ -24,6 +25,15 @@ inline QByteArray firstBytes(const QString& path, int n = 16)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.read(n) : QByteArray();
+}
+
+// A file's bytes told apart: its SHA-256, or "missing".
+inline QByteArray digest(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("missing");
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
 // The whole content of a file (empty when it cannot be read).
